@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+namespace detail {
+struct EventCore {
+    virtual ~EventCore() = default;
+    virtual void Disconnect(uint64_t id) = 0;
+    virtual bool IsConnected(uint64_t id) const = 0;
+};
+}  // namespace detail
+
+// The token of one handler; disconnecting is idempotent and safe after the event is gone.
+class Connection {
+public:
+    Connection() = default;
+    Connection(std::weak_ptr<detail::EventCore> core, uint64_t id) : core(std::move(core)), id(id) {}
+    void Disconnect() {
+        if (auto c = core.lock()) c->Disconnect(id);
+        core.reset();
+    }
+    bool Connected() const {
+        auto c = core.lock();
+        return c && c->IsConnected(id);
+    }
+
+private:
+    std::weak_ptr<detail::EventCore> core;
+    uint64_t id = 0;
+};
+
+// A multicast event. Invocation runs over a snapshot of the handlers: a handler connected during an
+// invocation is first called by the next one, and a handler disconnected during it is not called
+// afterwards (its owner may already be going away).
+template <class... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    Event() : core(std::make_shared<Core>()) {}
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
+
+    Connection Connect(Handler handler) {
+        auto slot = std::make_shared<Slot>();
+        slot->id = ++core->nextId;
+        slot->handler = std::move(handler);
+        core->slots.push_back(slot);
+        return Connection(core, slot->id);
+    }
+    Connection operator+=(Handler handler) { return Connect(std::move(handler)); }
+
+    void Invoke(Args... args) const {
+        if (core->slots.empty()) return;
+        // Keep the core alive even if a handler destroys the object that owns this event.
+        std::shared_ptr<Core> keep = core;
+        std::vector<std::shared_ptr<Slot>> snapshot = keep->slots;
+        for (const auto& slot : snapshot) {
+            if (slot->connected) slot->handler(args...);
+        }
+    }
+    void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
+
+    size_t HandlerCount() const { return core->slots.size(); }
+    bool Empty() const { return core->slots.empty(); }
+    void Clear() {
+        for (auto& s : core->slots) s->connected = false;
+        core->slots.clear();
+    }
+
+private:
+    struct Slot {
+        uint64_t id = 0;
+        Handler handler;
+        bool connected = true;
+    };
+    struct Core final : detail::EventCore {
+        std::vector<std::shared_ptr<Slot>> slots;
+        uint64_t nextId = 0;
+        void Disconnect(uint64_t id) override {
+            for (auto it = slots.begin(); it != slots.end(); ++it) {
+                if ((*it)->id == id) {
+                    (*it)->connected = false;
+                    slots.erase(it);
+                    return;
+                }
+            }
+        }
+        bool IsConnected(uint64_t id) const override {
+            for (const auto& s : slots)
+                if (s->id == id) return true;
+            return false;
+        }
+    };
+    std::shared_ptr<Core> core;
+};
+
+// Connections held together and dropped together: a component's subscriptions end when it is disabled.
+class Subscriptions {
+public:
+    Subscriptions() = default;
+    Subscriptions(const Subscriptions&) = delete;
+    Subscriptions& operator=(const Subscriptions&) = delete;
+    ~Subscriptions() { Clear(); }
+
+    void Add(Connection c) { connections.push_back(std::move(c)); }
+    Subscriptions& operator+=(Connection c) {
+        Add(std::move(c));
+        return *this;
+    }
+    void Clear() {
+        for (auto& c : connections) c.Disconnect();
+        connections.clear();
+    }
+    size_t Count() const { return connections.size(); }
+
+private:
+    std::vector<Connection> connections;
+};
+
+}  // namespace Engine

@@ -1,0 +1,204 @@
+// How objects and components wake, enable, disable and die. The rules every hook relies on:
+// Awake runs once, when the object is first active; OnEnable and OnDisable always come in pairs;
+// a hook that deactivates or destroys things stops the cascade it is part of at once.
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace Engine {
+
+void World::OnObjectCreated(GameObject& go) {
+    if (buildDepth > 0) {
+        go.awaitingBuild = true;
+        pendingBuild.emplace_back(&go);
+        return;
+    }
+    RefreshActivation(go);
+}
+
+void World::OnComponentAttached(Component& c) {
+    if (c.IsBehaviour()) {
+        c.updateIndex = static_cast<int32_t>(updateList.size());
+        updateList.push_back(&c);
+    }
+    GameObject& go = c.GetGameObject();
+    if (go.ActiveInHierarchy() && !go.awaitingBuild) WakeAndEnable(c);
+}
+
+void World::RefreshActivation(GameObject& go) {
+    if (go.awaitingBuild) return;
+    const GameObject* parent = go.ParentObject();
+    const bool should = go.ActiveSelf() && (!parent || parent->ActiveInHierarchy());
+    if (should == go.activeInHierarchy) return;
+    go.activeInHierarchy = should;
+    if (should)
+        EnableComponents(go);
+    else
+        DisableComponents(go);
+    // The children follow the state their parent has now, which a hook may already have changed.
+    const std::vector<Transform*> children = go.GetTransform().Children();
+    Ref<GameObject> self(&go);
+    for (Transform* t : children) {
+        if (!self) return;
+        if (t->Parent() == &go.GetTransform()) RefreshActivation(t->GetGameObject());
+    }
+}
+
+void World::EnableComponents(GameObject& go) {
+    Ref<GameObject> self(&go);
+    // By index: an Awake may add components, which wake themselves as they are attached.
+    for (size_t i = 0; i < go.components.size(); ++i) {
+        if (!self || !go.activeInHierarchy) return;
+        WakeAndEnable(*go.components[i]);
+    }
+}
+
+void World::DisableComponents(GameObject& go) {
+    Ref<GameObject> self(&go);
+    for (size_t i = 0; i < go.components.size(); ++i) {
+        if (!self || go.activeInHierarchy) return;
+        DisableComponent(*go.components[i]);
+    }
+}
+
+void World::WakeAndEnable(Component& c) {
+    if (!c.IsBehaviour()) return;
+    Ref<Component> alive(&c);
+    GameObject& go = c.GetGameObject();
+    if (!c.awoken) {
+        c.awoken = true;
+        c.Awake();
+        if (!alive || !go.activeInHierarchy) return;
+    }
+    if (c.enabled && !c.enableCalled) {
+        c.enableCalled = true;
+        if (!c.started && !c.startQueued) {
+            c.startQueued = true;
+            startQueue.emplace_back(&c);
+        }
+        c.OnEnable();
+    }
+}
+
+void World::DisableComponent(Component& c) {
+    if (!c.enableCalled) return;
+    c.enableCalled = false;
+    c.OnDisable();
+    c.subscriptions.Clear();
+    routines.StopAll(&c);
+}
+
+void World::SetComponentEnabled(Component& c, bool value) {
+    c.enabled = value;
+    if (c.IsDestroying() && value) return;
+    if (!c.GetGameObject().ActiveInHierarchy() || c.GetGameObject().awaitingBuild) return;
+    if (value)
+        WakeAndEnable(c);
+    else
+        DisableComponent(c);
+}
+
+void World::RunPendingStarts() {
+    // A Start may create objects whose Start must also run before their first Update.
+    for (int guard = 0; guard < 16 && !startQueue.empty(); ++guard) {
+        auto queue = std::move(startQueue);
+        startQueue.clear();
+        for (auto& r : queue) {
+            Component* c = r.Get();
+            if (!c) continue;
+            c->startQueued = false;
+            if (c->started || c->destroying) continue;
+            if (!c->enableCalled) continue;  // queued again when it is next enabled
+            c->started = true;
+            c->Start();
+        }
+    }
+}
+
+void World::MarkDestroying(GameObject& go) {
+    go.destroying = true;
+    for (auto& c : go.components) c->destroying = true;
+    for (Transform* t : go.GetTransform().Children()) MarkDestroying(t->GetGameObject());
+}
+
+void World::CallOnDestroy(GameObject& go) {
+    Ref<GameObject> self(&go);
+    for (size_t i = 0; i < go.components.size() && self; ++i) {
+        Component& c = *go.components[i];
+        if (c.awoken && c.IsBehaviour()) c.OnDestroy();
+    }
+    if (!self) return;
+    const std::vector<Transform*> children = go.GetTransform().Children();
+    for (Transform* t : children) CallOnDestroy(t->GetGameObject());
+}
+
+void World::DestroyNow(GameObject& go) {
+    Ref<GameObject> self(&go);
+    MarkDestroying(go);
+    // First the whole hierarchy goes inactive (OnDisable), then every awoken component hears
+    // OnDestroy, then the memory goes. A hook cannot bring the object back.
+    if (go.activeInHierarchy) {
+        go.activeSelf = false;
+        RefreshActivation(go);
+    }
+    if (!self) return;
+    CallOnDestroy(go);
+    if (!self) return;
+    Transform& t = go.GetTransform();
+    if (t.parent) {
+        t.parent->RemoveChild(&t);
+        t.parent = nullptr;
+    } else if (go.scene) {
+        go.scene->RemoveRoot(&go);
+    }
+    FreeSubtree(go);
+}
+
+void World::FreeSubtree(GameObject& go) {
+    for (Transform* child : go.GetTransform().Children()) {
+        child->parent = nullptr;
+        FreeSubtree(child->GetGameObject());
+    }
+    go.GetTransform().children.clear();
+    for (auto& c : go.components) Unregister(*c);
+    std::unique_ptr<GameObject> owned = go.scene->Release(&go);
+    owned.reset();
+}
+
+void World::DestroyComponentNow(Component& c) {
+    GameObject& go = c.GetGameObject();
+    Ref<Component> alive(&c);
+    DisableComponent(c);
+    if (!alive) return;
+    if (c.awoken) c.OnDestroy();
+    if (!alive) return;
+    Unregister(c);
+    auto it = std::find_if(go.components.begin(), go.components.end(),
+                           [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != go.components.end()) go.components.erase(it);
+}
+
+void World::Unregister(Component& c) {
+    routines.StopAll(&c);
+    if (c.updateIndex >= 0) {
+        updateList[static_cast<size_t>(c.updateIndex)] = nullptr;
+        c.updateIndex = -1;
+        ++updateHoles;
+    }
+}
+
+void World::CompactUpdateList() {
+    // Holes are cheap to skip; squeeze them out once they are a good part of the list.
+    if (iterating > 0 || updateHoles < 64 || updateHoles * 4 < updateList.size()) return;
+    size_t w = 0;
+    for (size_t r = 0; r < updateList.size(); ++r) {
+        if (Component* c = updateList[r]) {
+            c->updateIndex = static_cast<int32_t>(w);
+            updateList[w++] = c;
+        }
+    }
+    updateList.resize(w);
+    updateHoles = 0;
+}
+
+}  // namespace Engine

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/time/Routine.h"
+
+namespace Engine {
+
+// The running game: its scenes, clock, routines and frame systems, and the lifecycle of every
+// object in it. One World is current at a time (tests make their own); engine code that has no
+// object at hand reaches it through World::Current().
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* TryCurrent();
+
+    SceneManager& Scenes() { return *sceneManager; }
+    RoutineScheduler& Routines() { return routines; }
+    Scene& ActiveScene() { return sceneManager->ActiveScene(); }
+    Scene& PersistentScene() { return *persistent; }
+
+    // One frame of the given real duration; the order of its phases is written in FrameLoop.cpp.
+    void Frame(float unscaledDeltaSeconds);
+    void RunFrames(int count, float frameSeconds = 1.0f / 60.0f);
+    bool InFrame() const { return frameDepth > 0; }
+
+    // Systems are owned by the World and called in ascending Order() within each phase.
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        systemsByType[std::type_index(typeid(T))] = owned.get();
+        InsertSystem(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemsByType.find(std::type_index(typeid(T)));
+        return it == systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T>
+    T& System() {
+        if (T* s = GetSystem<T>()) return *s;
+        return AddSystem<T>();
+    }
+
+    // Objects.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    void Destroy(GameObject* go, float delaySeconds = 0);
+    void Destroy(Component* component, float delaySeconds = 0);
+    void DestroyImmediate(GameObject* go);
+    void FlushDestroys();  // what the end of a frame does; for callers outside the loop
+    void DontDestroyOnLoad(GameObject* go);
+
+    // The first component of type T on an active object, across the loaded scenes in load order and
+    // then the persistent objects.
+    template <class T>
+    T* Find(bool includeInactive = false) const {
+        for (const auto& s : sceneManager->LoadedScenes())
+            if (T* t = s->Find<T>(includeInactive)) return t;
+        return persistent->Find<T>(includeInactive);
+    }
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& s : sceneManager->LoadedScenes()) {
+            auto part = s->FindAll<T>(includeInactive);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        auto part = persistent->FindAll<T>(includeInactive);
+        out.insert(out.end(), part.begin(), part.end());
+        return out;
+    }
+
+    // While a build is open, new objects wait; closing the outermost build wakes them all in
+    // hierarchy order, so a builder can add components in any order before any Awake runs.
+    void BeginBuild() { ++buildDepth; }
+    void EndBuild();
+    bool Building() const { return buildDepth > 0; }
+
+    // Application events, as the platform reports them.
+    void SendApplicationFocus(bool focused);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    size_t UpdateListSize() const { return updateList.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class Scene;
+    friend class SceneManager;
+
+    void InsertSystem(std::unique_ptr<FrameSystem> system);
+    void MoveToScene(GameObject& go, Scene& target);
+
+    // Lifecycle, in Lifecycle.cpp.
+    void OnObjectCreated(GameObject& go);
+    void OnComponentAttached(Component& c);
+    void RefreshActivation(GameObject& go);
+    void EnableComponents(GameObject& go);
+    void DisableComponents(GameObject& go);
+    void WakeAndEnable(Component& c);
+    void DisableComponent(Component& c);
+    void SetComponentEnabled(Component& c, bool value);
+    void MarkDestroying(GameObject& go);
+    void DestroyNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void CallOnDestroy(GameObject& go);
+    void FreeSubtree(GameObject& go);
+    void Unregister(Component& c);
+    void RunPendingStarts();
+    void ProcessTimedDestroys();
+    void CompactUpdateList();
+    template <class F>
+    void ForEachUpdating(F&& f);
+
+    std::unique_ptr<Scene> persistent;
+    std::unique_ptr<SceneManager> sceneManager;
+    RoutineScheduler routines;
+    std::vector<std::unique_ptr<FrameSystem>> systems;
+    std::unordered_map<std::type_index, FrameSystem*> systemsByType;
+
+    std::vector<Component*> updateList;  // creation order; holes (nullptr) until compacted
+    size_t updateHoles = 0;
+    std::vector<Ref<Component>> startQueue;
+    std::vector<Ref<GameObject>> destroyQueue;
+    std::vector<Ref<Component>> componentDestroyQueue;
+    struct TimedDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double at;
+    };
+    std::vector<TimedDestroy> timedDestroys;
+    std::vector<Ref<GameObject>> pendingBuild;
+    int buildDepth = 0;
+    int frameDepth = 0;
+    int iterating = 0;  // ForEachUpdating is walking the update list
+    bool tearingDown = false;
+    World* previous = nullptr;
+};
+
+// Calls f on every enabled component of an active object that has started, in creation order. The
+// list may grow meanwhile (new components wait for their Start) and entries may empty out.
+template <class F>
+void World::ForEachUpdating(F&& f) {
+    struct Guard {
+        int& depth;
+        explicit Guard(int& d) : depth(d) { ++depth; }
+        ~Guard() { --depth; }
+    } guard(iterating);
+    const size_t count = updateList.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updateList[i];
+        if (c && c->enableCalled && c->started && !c->destroying) f(*c);
+    }
+}
+
+// Shorthands for the calls game code makes most.
+inline void Destroy(GameObject* go, float delaySeconds = 0) {
+    World::Current().Destroy(go, delaySeconds);
+}
+inline void Destroy(Component* c, float delaySeconds = 0) {
+    World::Current().Destroy(c, delaySeconds);
+}
+inline void DontDestroyOnLoad(GameObject* go) {
+    World::Current().DontDestroyOnLoad(go);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Current().Find<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::Current().FindAll<T>(includeInactive);
+}
+
+}  // namespace Engine

@@ -1,0 +1,170 @@
+#include "engine/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <mutex>
+
+#include "engine/storage/Log.h"
+
+namespace Engine {
+
+namespace {
+
+std::mutex faultMutex;
+std::optional<AtomicWriteFault> activeFault;
+
+std::optional<AtomicWriteFault> CurrentFault() {
+    std::lock_guard lock(faultMutex);
+    return activeFault;
+}
+
+std::string SystemError(int code) {
+    return std::strerror(code);
+}
+
+// Unique within the process by the counter and across processes by the pid, so two writers never
+// share a temporary; O_EXCL below turns any leftover clash into a retry rather than a clobber.
+std::string TemporaryName(const std::filesystem::path& path) {
+    static std::atomic<std::uint64_t> counter{0};
+    return path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+}
+
+bool WriteAll(int fd, std::string_view bytes, std::size_t limit, int& errorCode) {
+    std::size_t written = 0;
+    const std::size_t goal = std::min(bytes.size(), limit);
+    while (written < goal) {
+        const ssize_t n = ::write(fd, bytes.data() + written, goal - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            errorCode = errno;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (goal < bytes.size()) {
+        errorCode = EIO;
+        return false;
+    }
+    return true;
+}
+
+void SyncDirectory(const std::filesystem::path& directory) {
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Some file systems cannot sync a directory (EINVAL); the rename has happened either way.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        Log::Debug("could not flush folder " + directory.string() + ": " + SystemError(errno));
+    ::close(fd);
+}
+
+WriteResult WriteFileAtomicImpl(const std::filesystem::path& path, std::string_view bytes) {
+    const std::string target = path.string();
+    if (path.empty() || !path.has_filename())
+        return WriteResult::Failure("cannot write \"" + target + "\": not a file path");
+
+    const std::optional<AtomicWriteFault> fault = CurrentFault();
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temporary = TemporaryName(path);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0)
+        return WriteResult::Failure("cannot write " + target + ": creating " + temporary +
+                                    " failed: " + SystemError(errno));
+
+    auto fail = [&](std::string_view step, int code) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporary.c_str());
+        return WriteResult::Failure("cannot write " + target + ": " + std::string(step) +
+                                    " failed: " + SystemError(code));
+    };
+
+    // Keep the old file's permissions; a fresh file gets the usual 0666 less the umask.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+
+    int code = 0;
+    const std::size_t limit = fault && fault->failAfterBytes ? *fault->failAfterBytes : bytes.size();
+    if (!WriteAll(fd, bytes, limit, code)) return fail("writing", code);
+    if (::fsync(fd) != 0) return fail("flushing", errno);
+    const int closing = ::close(fd);
+    fd = -1;
+    if (closing != 0) return fail("closing", errno);
+    if (fault && fault->failRename) return fail("renaming", EIO);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("renaming", errno);
+
+    SyncDirectory(path.parent_path());
+    return WriteResult::Success();
+}
+
+}  // namespace
+
+WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+    try {
+        return WriteFileAtomicImpl(path, bytes);
+    } catch (const std::exception& e) {
+        return WriteResult::Failure("cannot write " + path.string() + ": " + e.what());
+    }
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error) {
+    auto failed = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = "cannot read " + path.string() + ": " + why;
+        return std::nullopt;
+    };
+    try {
+        // O_NONBLOCK so that a pipe put where a file should be cannot hang the game.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return failed(SystemError(errno));
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            const int code = errno;
+            ::close(fd);
+            return failed(SystemError(code));
+        }
+        if (!S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return failed(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+        }
+        std::string content;
+        content.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                const int code = errno;
+                ::close(fd);
+                return failed(SystemError(code));
+            }
+            content.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        return content;
+    } catch (const std::exception& e) {
+        return failed(e.what());
+    }
+}
+
+void SetAtomicWriteFault(const AtomicWriteFault& fault) {
+    std::lock_guard lock(faultMutex);
+    activeFault = fault;
+}
+
+void ClearAtomicWriteFault() {
+    std::lock_guard lock(faultMutex);
+    activeFault.reset();
+}
+
+}  // namespace Engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// Writes compact JSON text ({"a":1,"b":[1,2]}) in the order the calls come, which is how records
+// keep their declaration order on disk. Floats use FloatToText. Strings that are not valid UTF-8
+// get U+FFFD in place of the bad bytes rather than producing a file no reader accepts.
+class JsonWriter {
+public:
+    void BeginObject();
+    void EndObject();
+    void Key(std::string_view key);
+    void BeginArray();
+    void EndArray();
+
+    void Null();
+    void Bool(bool value);
+    void Int(std::int64_t value);
+    void UInt(std::uint64_t value);
+    void Float(float value);
+    void Double(double value);
+    void String(std::string_view value);
+
+    const std::string& Text() const { return text; }
+    std::string Take() { return std::move(text); }
+
+private:
+    void BeforeValue();
+    void AppendQuoted(std::string_view value);
+
+    std::string text;
+    std::vector<bool> hasElement;  // one entry per open object or array
+    bool afterKey = false;
+};
+
+}  // namespace Engine

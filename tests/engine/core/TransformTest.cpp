@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+
+using namespace Engine;
+
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    World world;
+};
+
+TEST_F(TransformTest, ChildPlacementComposesWithItsParent) {
+    Transform& p = world.CreateObject("P")->GetTransform();
+    Transform& c = world.CreateObject("C", &p)->GetTransform();
+    p.SetPosition(Vec3(10, 0, 0));
+    p.SetEulerAngles(Vec3(0, 90, 0));
+    p.SetLocalScale(Vec3(2));
+    c.SetLocalPosition(Vec3(0, 0, 1));
+    // Forward of a 90° yaw is +X; the parent's scale doubles the offset.
+    ExpectNear(p.Forward(), Vec3(1, 0, 0));
+    ExpectNear(p.Right(), Vec3(0, 0, -1));
+    ExpectNear(p.Up(), Vec3(0, 1, 0));
+    ExpectNear(c.Position(), Vec3(12, 0, 0));
+    ExpectNear(c.LossyScale(), Vec3(2));
+
+    c.SetPosition(Vec3(10, 4, 0));
+    ExpectNear(c.LocalPosition(), Vec3(0, 2, 0));
+    ExpectNear(p.InverseTransformPoint(p.TransformPoint(Vec3(1, 2, 3))), Vec3(1, 2, 3));
+    ExpectNear(p.TransformDirection(Vec3(0, 0, 1)), Vec3(1, 0, 0));
+    ExpectNear(p.TransformVector(Vec3(0, 0, 1)), Vec3(2, 0, 0));
+}
+
+TEST_F(TransformTest, ReparentingKeepsOrReplacesTheWorldPlacement) {
+    Transform& p = world.CreateObject("P")->GetTransform();
+    p.SetPosition(Vec3(5, 0, 0));
+    p.SetEulerAngles(Vec3(0, 180, 0));
+    Transform& a = world.CreateObject("A")->GetTransform();
+    Transform& b = world.CreateObject("B")->GetTransform();
+    a.SetPosition(Vec3(1, 1, 1));
+    b.SetPosition(Vec3(1, 1, 1));
+
+    a.SetParent(&p, true);
+    ExpectNear(a.Position(), Vec3(1, 1, 1));
+    ExpectNear(a.Forward(), Vec3(0, 0, 1));
+
+    b.SetParent(&p, false);
+    ExpectNear(b.LocalPosition(), Vec3(1, 1, 1));
+    ExpectNear(b.Position(), Vec3(4, 1, -1));
+    ExpectNear(b.Forward(), Vec3(0, 0, -1));
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTripAndRotateAddsAboutLocalAxes) {
+    Transform& t = world.CreateObject("T")->GetTransform();
+    t.SetLocalEulerAngles(Vec3(30, 45, 10));
+    ExpectNear(t.LocalEulerAngles(), Vec3(30, 45, 10), 1e-3f);
+    t.SetRotation(Quat(1, 0, 0, 0));
+    t.Rotate(Vec3(0, 1, 0), 90);
+    t.Rotate(Vec3(1, 0, 0), 90);  // about the already turned local X
+    ExpectNear(t.Forward(), Vec3(0, -1, 0));
+    t.SetPosition(Vec3(0));
+    t.LookAt(Vec3(0, 0, -5));
+    ExpectNear(t.Forward(), Vec3(0, 0, -1));
+    t.Translate(Vec3(0, 0, 2));
+    ExpectNear(t.Position(), Vec3(0, 0, -2));
+}
+
+TEST_F(TransformTest, MovingAParentMovesCachedChildren) {
+    Transform& p = world.CreateObject("P")->GetTransform();
+    Transform& c = world.CreateObject("C", &p)->GetTransform();
+    Transform& g = world.CreateObject("G", &c)->GetTransform();
+    g.SetLocalPosition(Vec3(0, 1, 0));
+    ExpectNear(g.Position(), Vec3(0, 1, 0));  // caches the matrices
+    p.SetPosition(Vec3(3, 0, 0));
+    ExpectNear(g.Position(), Vec3(3, 1, 0));
+    c.SetLocalScale(Vec3(1, 3, 1));
+    ExpectNear(g.Position(), Vec3(3, 3, 0));
+}
+
+}  // namespace
