@@ -12,8 +12,10 @@ std::map<std::string, Prefabs::Builder, std::less<>>& Registry() {
     return registry;
 }
 
-GameObject* Build(std::string_view name, Transform* parent, const std::optional<Vec3>& position,
-                  const std::optional<Quat>& rotation) {
+}  // namespace
+
+GameObject* Prefabs::Build(std::string_view name, Transform* parent, const std::optional<Vec3>& position,
+                           const std::optional<Quat>& rotation) {
     auto it = Registry().find(name);
     if (it == Registry().end()) return nullptr;
     World& world = World::Current();
@@ -22,6 +24,7 @@ GameObject* Build(std::string_view name, Transform* parent, const std::optional<
     try {
         root = parent ? parent->GetGameObject().GetScene()->CreateObject(std::string(name), parent)
                       : world.CreateObject(std::string(name));
+        root->prefabName = std::string(name);
         if (position) root->GetTransform().SetPosition(*position);
         if (rotation) root->GetTransform().SetRotation(*rotation);
         it->second(*root);
@@ -34,7 +37,6 @@ GameObject* Build(std::string_view name, Transform* parent, const std::optional<
     world.EndBuild();
     return root;
 }
-}  // namespace
 
 void Prefabs::Register(std::string name, Builder builder) {
     Registry()[std::move(name)] = std::move(builder);

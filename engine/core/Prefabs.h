@@ -26,6 +26,10 @@ public:
     static GameObject* Instantiate(std::string_view name, Transform* parent = nullptr);
     static GameObject* Instantiate(std::string_view name, const Vec3& position, const Quat& rotation,
                                    Transform* parent = nullptr);
+
+private:
+    static GameObject* Build(std::string_view name, Transform* parent, const std::optional<Vec3>& position,
+                             const std::optional<Quat>& rotation);
 };
 
 // Shorthands mirroring the common engine calls.

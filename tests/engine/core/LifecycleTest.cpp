@@ -239,8 +239,10 @@ TEST_F(LifecycleTest, PrefabWakesOnlyWhenCompletelyBuilt) {
     EXPECT_EQ(Journal(), (Lines{"Root.Awake", "Root.OnEnable", "Child.Awake", "Child.OnEnable"}));
     EXPECT_EQ(made->GetTransform().Parent(), &parent->GetTransform());
     EXPECT_NEAR(glm::distance(made->GetTransform().Position(), Vec3(1, 2, 3)), 0.0f, 1e-5f);
-    EXPECT_EQ(made->PrefabName(), "");  // a prefab root is named after it instead
+    EXPECT_EQ(made->PrefabName(), "Test/Thing");
     EXPECT_EQ(made->Name(), "Test/Thing");
+    EXPECT_EQ(made->GetTransform().Find("Child")->GetGameObject().PrefabName(), "")
+        << "only the root is the prefab";
     EXPECT_EQ(Instantiate("Test/Missing"), nullptr);
     Prefabs::Unregister("Test/Thing");
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "game/core/BaseLevelManager.h"
+
+namespace Game {
+
+class LevelManager : public VantorCore::BaseLevelManager {};
+
+}  // namespace Game
