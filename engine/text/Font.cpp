@@ -1,0 +1,170 @@
+#include "engine/text/Font.h"
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+namespace Engine {
+
+struct Font::Impl {
+    std::vector<uint8_t> bytes;
+    stbtt_fontinfo info{};
+};
+
+namespace {
+
+std::atomic<uint64_t> nextFontId{1};
+
+void SetError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at) {
+    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
+           uint32_t{b[at + 3]};
+}
+uint16_t ReadU16(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint16_t>((b[at] << 8) | b[at + 1]);
+}
+
+// A plain sfnt (no collections): version tag, table records inside the file, and the tables the
+// rasteriser needs present.
+bool CheckTableDirectory(const std::vector<uint8_t>& b, std::string& why) {
+    if (b.size() < 12) {
+        why = "file too short for a font header";
+        return false;
+    }
+    const uint32_t version = ReadU32(b, 0);
+    if (version != 0x00010000u && version != 0x74727565u /* 'true' */) {
+        why = "not a TrueType font (unknown version tag)";
+        return false;
+    }
+    const uint16_t numTables = ReadU16(b, 4);
+    if (numTables == 0 || 12 + size_t{numTables} * 16 > b.size()) {
+        why = "table directory runs past the end of the file";
+        return false;
+    }
+    const char* required[] = {"cmap", "head", "hhea", "hmtx", "loca", "glyf", "maxp"};
+    bool found[std::size(required)] = {};
+    for (uint16_t i = 0; i < numTables; ++i) {
+        const size_t rec = 12 + size_t{i} * 16;
+        const uint64_t offset = ReadU32(b, rec + 8);
+        const uint64_t length = ReadU32(b, rec + 12);
+        if (offset + length > b.size()) {
+            why = "table '" + std::string(reinterpret_cast<const char*>(&b[rec]), 4) +
+                  "' runs past the end of the file";
+            return false;
+        }
+        for (size_t r = 0; r < std::size(required); ++r)
+            if (std::memcmp(&b[rec], required[r], 4) == 0) found[r] = true;
+    }
+    for (size_t r = 0; r < std::size(required); ++r) {
+        if (!found[r]) {
+            why = std::string("missing table '") + required[r] + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Font::Font() : impl(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SetError(error, "font '" + path + "' could not be opened (missing or unreadable)");
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        SetError(error, "font '" + path + "' could not be read");
+        return nullptr;
+    }
+    return FromMemory(std::move(bytes), path, error);
+}
+
+std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string name, std::string* error) {
+    std::string why;
+    if (!CheckTableDirectory(bytes, why)) {
+        SetError(error, "font '" + name + "' is not usable: " + why);
+        return nullptr;
+    }
+    std::shared_ptr<Font> font(new Font());
+    font->impl->bytes = std::move(bytes);
+    if (!stbtt_InitFont(&font->impl->info, font->impl->bytes.data(), 0)) {
+        SetError(error, "font '" + name + "' is not usable: the rasteriser rejected its tables");
+        return nullptr;
+    }
+    font->name = std::move(name);
+    font->id = nextFontId.fetch_add(1);
+    return font;
+}
+
+float Font::ScaleForSize(float pixelSize) const {
+    return stbtt_ScaleForMappingEmToPixels(&impl->info, pixelSize);
+}
+
+FontMetrics Font::Metrics(float pixelSize) const {
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&impl->info, &ascent, &descent, &gap);
+    const float s = ScaleForSize(pixelSize);
+    return FontMetrics{static_cast<float>(ascent) * s, static_cast<float>(descent) * s,
+                       static_cast<float>(gap) * s};
+}
+
+int Font::GlyphIndex(char32_t codePoint) const {
+    return stbtt_FindGlyphIndex(&impl->info, static_cast<int>(codePoint));
+}
+
+float Font::Advance(int glyph, float pixelSize) const {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&impl->info, glyph, &advance, &bearing);
+    return static_cast<float>(advance) * ScaleForSize(pixelSize);
+}
+
+float Font::Kerning(int leftGlyph, int rightGlyph, float pixelSize) const {
+    if (leftGlyph <= 0 || rightGlyph <= 0) return 0.0f;
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl->info, leftGlyph, rightGlyph)) *
+           ScaleForSize(pixelSize);
+}
+
+Font::Bitmap Font::Rasterize(int glyph, float pixelSize) const {
+    Bitmap bm;
+    const float s = ScaleForSize(pixelSize);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&impl->info, glyph, s, s, &x0, &y0, &x1, &y1);
+    bm.width = x1 - x0;
+    bm.height = y1 - y0;
+    bm.offsetX = x0;
+    bm.offsetY = y0;
+    if (bm.width <= 0 || bm.height <= 0) {
+        bm.width = bm.height = 0;
+        return bm;
+    }
+    bm.alpha.assign(static_cast<size_t>(bm.width) * static_cast<size_t>(bm.height), 0);
+    stbtt_MakeGlyphBitmap(&impl->info, bm.alpha.data(), bm.width, bm.height, bm.width, s, s, glyph);
+    return bm;
+}
+
+FontFamily FontFamily::LoadDefault(const std::string& fontsDir, std::string* error) {
+    FontFamily family;
+    std::string why;
+    family.regular = Font::Load(fontsDir + "/DejaVuSans.ttf", &why);
+    if (!family.regular) {
+        SetError(error, why);
+        return family;
+    }
+    family.bold = Font::Load(fontsDir + "/DejaVuSans-Bold.ttf", &why);
+    if (!family.bold) SetError(error, why);  // usable without bold: <b> falls back to regular
+    return family;
+}
+
+}  // namespace Engine
