@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 namespace App {
 
@@ -33,7 +34,13 @@ public:
     int level = 1;
 
 protected:
-    void Start() override { stats->Say("ball starts rolling"); }
+    void Start() override {
+        stats->Say("ball starts rolling");
+        // The roll itself: a spin about the local X axis that never ends.
+        Tweens::DoRotateBy(GetTransform(), Vec3(1, 0, 0), 360.0f, 1.0f)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Incremental);
+    }
     void Update() override {
         Transform& t = GetTransform();
         Vec3 p = t.Position();
@@ -60,8 +67,16 @@ protected:
             b->level += amount;
             stats->result.collected++;
             stats->Say("collected +" + std::to_string(amount) + ", level " + std::to_string(b->level));
+            // The ball swells for a moment; the pickup shrinks away and is cleared when it is gone.
+            Tweens::DoPunchScale(b->GetTransform(), Vec3(0.3f), 0.3f);
+            Tweens::DoScale(GetTransform(), 0.0f, 0.2f).SetEase(Ease::InQuad).OnKill([this] {
+                stats->Say("pickup shrank away");
+                Destroy(&GetGameObject());
+            });
+        } else {
+            Destroy(&GetGameObject());
         }
-        Destroy(&GetGameObject());
+        ball.Reset();
     }
     void OnDestroy() override { stats->result.destroyed++; }
 };
@@ -82,6 +97,8 @@ protected:
             const float side = static_cast<float>(Random::Range(-1, 2)) * 1.5f;
             GameObject* go = Instantiate("Demo/Pickup", b->GetTransform().Position() + Vec3(side, 0, 8.0f),
                                          Quat(1, 0, 0, 0));
+            go->GetTransform().SetLocalScale(Vec3(0.0f));
+            Tweens::DoScale(go->GetTransform(), 1.0f, 0.35f).SetEase(Ease::OutBack);
             auto* pickup = go->GetComponent<DemoPickup>();
             pickup->ball = b;
             pickup->amount = Random::Range(1, 4);
@@ -114,6 +131,7 @@ DemoResult RunHeadlessDemo(int frames, uint32_t seed, std::ostream& out) {
         s.Say("scene Demo loaded with seed " + std::to_string(seed));
         world.RunFrames(frames, 1.0f / 60.0f);
         s.result.frames = static_cast<int>(Time::FrameCount());
+        s.result.tweensRunning = Tweens::ActiveCount();
         s.result.seconds = Time::TimeSinceStart();
         if (auto* ball = world.Find<DemoBall>())
             s.Say("ball finished at z=" + std::to_string(ball->GetTransform().Position().z) + " with level " +
@@ -122,7 +140,8 @@ DemoResult RunHeadlessDemo(int frames, uint32_t seed, std::ostream& out) {
     }
     stats = nullptr;
     out << "demo: " << s.result.frames << " frames, " << s.result.spawned << " pickups spawned, "
-        << s.result.collected << " collected, " << s.result.destroyed << " cleared\n";
+        << s.result.collected << " collected, " << s.result.destroyed << " cleared, "
+        << s.result.tweensRunning << " tweens still running\n";
     return s.result;
 }
 

@@ -10,6 +10,7 @@ struct DemoResult {
     int collected = 0;
     int spawned = 0;
     int destroyed = 0;
+    int tweensRunning = 0;
     double seconds = 0;
 };
 

@@ -1,0 +1,264 @@
+#include "engine/anim/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/ParticleSystemUpdater.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+namespace {
+
+// Auto seeds differ from system to system but follow the same sequence every run.
+uint32_t NextAutoSeed() {
+    static uint32_t counter = 0;
+    counter += 0x9E3779B9u;
+    uint32_t z = counter;
+    z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+    z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+    return z ^ (z >> 16);
+}
+
+// Below this a duration would make a looping system spin without advancing.
+constexpr float MinDuration = 0.01f;
+
+}  // namespace
+
+void ParticleSystem::SetRandomSeed(uint32_t seed) {
+    useAutoRandomSeed = false;
+    randomSeed = seed;
+    rng.InitState(seed);
+}
+
+void ParticleSystem::Awake() {
+    if (useAutoRandomSeed) randomSeed = NextAutoSeed();
+    rng.InitState(randomSeed);
+}
+
+void ParticleSystem::OnEnable() {
+    ticket = RegisteredSet<ParticleSystem>::NewTicket();
+    World::Current().System<ParticleSystemUpdater>().Register(this, ticket);
+    if (main.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    // A deactivated effect is put away, not finished: no stop action, and it starts afresh when
+    // it comes back (pooled effects rely on that).
+    ticket = 0;
+    particles.clear();
+    playing = emitting = paused = finishPending = false;
+    delayLeft = 0.0f;
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
+    if (!withChildren) return {this};
+    return GetGameObject().GetComponentsInChildren<ParticleSystem>();
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    if (SelfAlive()) return true;
+    if (!withChildren) return false;
+    for (const ParticleSystem* s : GetGameObject().GetComponentsInChildren<ParticleSystem>())
+        if (s != this && s->SelfAlive()) return true;
+    return false;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    for (ParticleSystem* s : Family(withChildren)) {
+        if (s->paused) {
+            s->paused = false;
+            continue;
+        }
+        if (s->playing) continue;
+        s->playing = true;
+        s->emitting = true;
+        s->time = 0.0f;
+        s->delayLeft = std::max(0.0f, s->main.startDelay);
+        s->rateAccumulator = 0.0;
+        s->finishPending = true;
+        if (s->useAutoRandomSeed) s->randomSeed = NextAutoSeed();
+        s->rng.InitState(s->randomSeed);
+    }
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+    for (ParticleSystem* s : Family(withChildren)) {
+        s->playing = s->emitting = s->paused = false;
+        s->delayLeft = 0.0f;
+        if (clear) s->particles.clear();
+    }
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    for (ParticleSystem* s : Family(withChildren))
+        if (s->playing) s->paused = true;
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    for (ParticleSystem* s : Family(withChildren)) s->particles.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) EmitOne();
+}
+
+Vec3 ParticleSystem::ParticleWorldPosition(const Particle& p) const {
+    return main.simulationSpace == ParticleSimulationSpace::Local ? GetTransform().TransformPoint(p.position)
+                                                                  : p.position;
+}
+
+void ParticleSystem::EmitOne() {
+    if (static_cast<int>(particles.size()) >= std::max(0, main.maxParticles)) return;
+    const float lifetime = main.startLifetime.Sample(rng);
+    if (!(lifetime > 0.0f)) return;
+
+    Vec3 pos(0.0f), dir(0.0f, 0.0f, 1.0f);
+    if (shape.enabled) {
+        const float radius = std::max(0.0f, shape.radius);
+        switch (shape.shape) {
+            case ParticleShapeType::Sphere:
+            case ParticleShapeType::Hemisphere: {
+                const Vec3 p = rng.InsideUnitSphere();
+                pos = p * radius;
+                dir = glm::length(p) > 1e-6f ? glm::normalize(p) : rng.OnUnitSphere();
+                if (shape.shape == ParticleShapeType::Hemisphere) {
+                    pos.z = std::fabs(pos.z);
+                    dir.z = std::fabs(dir.z);
+                }
+                break;
+            }
+            case ParticleShapeType::Cone: {
+                const Vec2 d = rng.InsideUnitCircle();
+                pos = Vec3(d * radius, 0.0f);
+                const float spread = std::tan(Clamp(shape.angle, 0.0f, 89.0f) * Deg2Rad);
+                dir = glm::normalize(Vec3(d.x * spread, d.y * spread, 1.0f));
+                break;
+            }
+            case ParticleShapeType::Box:
+                pos = Vec3((rng.Value() - 0.5f) * shape.boxSize.x, (rng.Value() - 0.5f) * shape.boxSize.y,
+                           (rng.Value() - 0.5f) * shape.boxSize.z);
+                break;
+        }
+        if (shape.rotation != Vec3(0.0f)) {
+            const Quat r = QuatFromEuler(shape.rotation);
+            pos = r * pos;
+            dir = r * dir;
+        }
+        pos += shape.position;
+    }
+
+    Particle p;
+    p.lifetime = lifetime;
+    p.velocity = dir * main.startSpeed.Sample(rng);
+    p.position = pos;
+    if (main.simulationSpace == ParticleSimulationSpace::World) {
+        const Transform& t = GetTransform();
+        p.position = t.TransformPoint(pos);
+        p.velocity = t.TransformDirection(p.velocity);
+    }
+    p.startSize = p.size = main.startSize.Sample(rng);
+    p.startColor = p.color = main.startColor.Sample(rng);
+    p.rotation = main.startRotation.Sample(rng);
+    p.angularVelocity =
+        rotationOverLifetime.enabled ? rotationOverLifetime.angularVelocity.Sample(rng) : 0.0f;
+    if (sizeOverLifetime.enabled) p.size = p.startSize * sizeOverLifetime.size.Evaluate(0.0f);
+    if (colorOverLifetime.enabled) p.color = p.startColor * colorOverLifetime.color.Evaluate(0.0f);
+    particles.push_back(p);
+}
+
+void ParticleSystem::EmitOverRange(float from, float to, float emitSeconds) {
+    if (!emission.enabled) return;
+    if (emission.rateOverTime > 0.0f && std::isfinite(emission.rateOverTime)) {
+        rateAccumulator += static_cast<double>(emission.rateOverTime) * static_cast<double>(emitSeconds);
+        // The small allowance keeps 60 steps of 1/6 particle from summing to 9.9999 and losing one.
+        const double whole = std::floor(rateAccumulator + 1e-6);
+        rateAccumulator = std::max(0.0, rateAccumulator - whole);
+        Emit(static_cast<int>(std::min(whole, 1.0e6)));
+    }
+    for (const auto& b : emission.bursts) {
+        const int cycles = std::max(1, b.cycles);
+        for (int c = 0; c < cycles; ++c) {
+            const float at = b.time + static_cast<float>(c) * std::max(0.0f, b.repeatInterval);
+            if (from <= at && at < to) Emit(b.count);
+        }
+    }
+}
+
+void ParticleSystem::Step(float deltaSeconds) {
+    if (paused || !(deltaSeconds >= 0.0f) || !std::isfinite(deltaSeconds)) return;
+    if (!playing && particles.empty() && !finishPending) return;
+    const float dt = deltaSeconds * std::max(0.0f, main.simulationSpeed);
+
+    // Live particles first, so the ones born this step start at age 0.
+    if (!particles.empty()) {
+        Vec3 gravity = Gravity * main.gravityModifier;
+        if (main.simulationSpace == ParticleSimulationSpace::Local && gravity != Vec3(0.0f))
+            gravity = GetTransform().InverseTransformDirection(gravity);
+        const float keep =
+            velocityDamping.enabled ? std::pow(Clamp01(1.0f - velocityDamping.drag), dt) : 1.0f;
+        size_t out = 0;
+        for (size_t i = 0; i < particles.size(); ++i) {
+            Particle p = particles[i];
+            p.age += dt;
+            if (p.age >= p.lifetime) continue;
+            p.velocity = (p.velocity + gravity * dt) * keep;
+            p.position += p.velocity * dt;
+            p.rotation += p.angularVelocity * dt;
+            const float n = p.NormalizedAge();
+            if (sizeOverLifetime.enabled) p.size = p.startSize * sizeOverLifetime.size.Evaluate(n);
+            if (colorOverLifetime.enabled) p.color = p.startColor * colorOverLifetime.color.Evaluate(n);
+            particles[out++] = p;
+        }
+        particles.resize(out);
+    }
+
+    if (playing && emitting) {
+        float left = dt;
+        if (delayLeft > 0.0f) {
+            const float used = std::min(left, delayLeft);
+            delayLeft -= used;
+            left -= used;
+        }
+        const float duration = std::max(MinDuration, main.duration);
+        for (int guard = 0; left > 0.0f && emitting && guard < 1000; ++guard) {
+            const float span = std::min(left, duration - time);
+            EmitOverRange(time, time + span, span);
+            time += span;
+            left -= span;
+            if (time >= duration) {
+                if (main.looping) {
+                    time = 0.0f;
+                } else {
+                    time = duration;
+                    emitting = false;
+                }
+            }
+        }
+    }
+
+    if (playing && !emitting && particles.empty()) playing = false;
+    if (finishPending && !SelfAlive() && !IsAlive(true)) Finish();
+}
+
+void ParticleSystem::Finish() {
+    finishPending = false;
+    playing = emitting = false;
+    switch (main.stopAction) {
+        case ParticleStopAction::None:
+            break;
+        case ParticleStopAction::Destroy:
+            World::Current().Destroy(&GetGameObject());
+            break;
+        case ParticleStopAction::Disable:
+            GetGameObject().SetActive(false);
+            break;
+        case ParticleStopAction::Callback:
+            OnStopped.Invoke(*this);
+            break;
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,18 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+detail::WorldShape BoxCollider::BuildShape() const {
+    detail::WorldShape s;
+    Vec3 scale;
+    detail::Placement(GetTransform(), Center(), s, scale);
+    s.type = detail::ShapeType::Box;
+    s.halfExtents = size * scale * 0.5f;
+    s.radius = 0.0f;
+    s.p0 = s.p1 = s.center;
+    return s;
+}
+
+}  // namespace Engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/StaticGrid.h"
+
+namespace Engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// A shape the physics world knows about. Without a Rigidbody on its object or a parent it is static;
+// with one it moves with that body. A trigger takes part in no collision response and reports
+// OnTriggerEnter/Stay/Exit instead. Its layer is its object's Layer(); it is enabled while the
+// component is enabled and its object active.
+class Collider : public Component {
+public:
+    Collider() = default;
+    ~Collider() override;
+
+    // Offset of the shape from the object's origin, in the object's local space (scaled with it).
+    const Vec3& Center() const { return center; }
+    void SetCenter(const Vec3& c);
+    bool IsTrigger() const { return isTrigger; }
+    void SetIsTrigger(bool value) { isTrigger = value; }
+    // Surface response; a touching pair uses the averages of both sides.
+    float Friction() const { return friction; }
+    void SetFriction(float value) { friction = std::max(0.0f, value); }
+    float Bounciness() const { return bounciness; }
+    void SetBounciness(float value) { bounciness = Clamp01(value); }
+
+    int Layer() const;
+    // The nearest enabled Rigidbody on this object or a parent, or null for a static collider.
+    Rigidbody* AttachedRigidbody() const;
+    // World-space axis-aligned bounds of the shape as the transform places it now.
+    Bounds GetBounds() const;
+    // This collider alone against a ray (unit direction or not); layers and trigger flag ignored.
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit) const;
+    // The point of the shape closest to p (p itself when inside).
+    Vec3 ClosestPoint(const Vec3& p) const;
+
+    // The shape placed in world space with the transform's position, rotation and scale.
+    virtual detail::WorldShape BuildShape() const = 0;
+
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
+    // Shape parameters changed: the physics world refreshes its cached copy of a static collider.
+    void MarkChanged() { ++version; }
+
+private:
+    friend class PhysicsWorld;
+    Vec3 center{0.0f};
+    bool isTrigger = false;
+    float friction = 0.6f;
+    float bounciness = 0.0f;
+    uint32_t version = 1;
+
+    // Bookkeeping of the physics world that holds this collider.
+    PhysicsWorld* owner = nullptr;
+    Rigidbody* attached = nullptr;
+    const Transform* lastParent = nullptr;
+    detail::WorldShape shape;
+    Bounds bounds;
+    Mat4 cachedMatrix{0.0f};
+    uint32_t cachedVersion = 0;
+    bool isStatic = true;
+    bool inGrid = false;
+    detail::StaticGrid::Span gridSpan;
+    uint32_t stamp = 0;
+};
+
+}  // namespace Engine

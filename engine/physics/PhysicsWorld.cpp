@@ -1,0 +1,1044 @@
+// One fixed step: kinematic moves and poses -> shapes and broad phase -> forces and gravity ->
+// contacts -> sequential-impulse solve (with a separate position-correction pass that adds no
+// energy) -> poses written back -> trigger and collision callbacks.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr float PenetrationSlop = 0.003f;   // overlap left alone, so resting contacts stay touching
+constexpr float PositionCorrection = 0.4f;  // share of the overlap removed per step
+constexpr float MaxCorrectionSpeed = 10.0f;
+
+uint64_t PairKey(const Collider& a, const Collider& b) {
+    const uint32_t ia = static_cast<uint32_t>(a.GetInstanceID());
+    const uint32_t ib = static_cast<uint32_t>(b.GetInstanceID());
+    return (static_cast<uint64_t>(ia) << 32) | ib;
+}
+
+template <class T>
+void InsertById(std::vector<T*>& list, T* item) {
+    auto it = std::lower_bound(list.begin(), list.end(), item, [](const T* x, const T* y) {
+        return x->GetInstanceID() < y->GetInstanceID();
+    });
+    if (it == list.end() || *it != item) list.insert(it, item);
+}
+
+template <class T>
+void EraseById(std::vector<T*>& list, T* item) {
+    auto it = std::lower_bound(list.begin(), list.end(), item, [](const T* x, const T* y) {
+        return x->GetInstanceID() < y->GetInstanceID();
+    });
+    if (it != list.end() && *it == item) {
+        list.erase(it);
+        return;
+    }
+    auto found = std::find(list.begin(), list.end(), item);  // ids wrapped: fall back to a search
+    if (found != list.end()) list.erase(found);
+}
+
+bool SameMatrix(const Mat4& a, const Mat4& b) {
+    return std::memcmp(&a, &b, sizeof(Mat4)) == 0;
+}
+
+bool RayHitsBounds(const Vec3& o, const Vec3& d, const Bounds& b, float maxT) {
+    float t0 = 0.0f, t1 = maxT;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < b.min[i] || o[i] > b.max[i]) return false;
+            continue;
+        }
+        const float inv = 1.0f / d[i];
+        float a = (b.min[i] - o[i]) * inv, c = (b.max[i] - o[i]) * inv;
+        if (a > c) std::swap(a, c);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, c);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Every enabled component of an object, taken before any of them runs: a callback may add or
+// destroy components.
+std::vector<Ref<Component>> Receivers(GameObject& go) {
+    std::vector<Ref<Component>> out;
+    out.reserve(go.Components().size());
+    const Component* transform = &go.GetTransform();
+    for (const auto& c : go.Components())
+        if (c.get() != transform) out.emplace_back(c.get());
+    return out;
+}
+
+bool SideAlive(const Collider* c) {
+    return c && !c->IsDestroying() && c->GetGameObject().ActiveInHierarchy() &&
+           !c->GetGameObject().IsDestroying();
+}
+
+// Calls f on every component that should hear about `self`: its own object's and, when its body
+// sits on another object, the body's object's.
+template <class F>
+void ForEachReceiver(Collider& self, Rigidbody* body, F&& f) {
+    GameObject* objects[2] = {&self.GetGameObject(), nullptr};
+    if (body && &body->GetGameObject() != objects[0]) objects[1] = &body->GetGameObject();
+    for (GameObject* go : objects) {
+        if (!go) continue;
+        Ref<GameObject> alive(go);
+        const auto list = Receivers(*go);
+        for (const auto& r : list) {
+            if (!alive || go->IsDestroying() || !go->ActiveInHierarchy()) break;
+            Component* c = r.Get();
+            if (!c || c->IsDestroying() || !c->Enabled()) continue;
+            f(*c);
+        }
+    }
+}
+
+Vec3 RotationVelocity(const Quat& from, const Quat& to, float dt) {
+    Quat d = to * glm::conjugate(from);
+    if (d.w < 0.0f) d = -d;
+    const Vec3 axis(d.x, d.y, d.z);
+    const float s = glm::length(axis);
+    if (!(s > 1e-9f)) return Vec3(0.0f);
+    const float angle = 2.0f * std::atan2(s, d.w);
+    return axis / s * (angle / dt);
+}
+
+}  // namespace
+
+namespace {
+// One direction of one contact point, with the body terms worked out once: the arms crossed with
+// the direction and what a unit impulse along it does to each side's velocities.
+struct Row {
+    Vec3 dir, angA, angB, linMA, angMA, linMB, angMB;
+    float mass = 0.0f;
+};
+}  // namespace
+
+struct PhysicsWorld::SolverPoint {
+    Rigidbody* a;
+    Rigidbody* b;
+    size_t pair;
+    Row rows[3];         // normal, two tangents
+    Vec3 fixedVelocity;  // what kinematic sides add to the relative velocity; constant during the solve
+    float bias, positionTarget, friction;
+    float jn = 0, jt1 = 0, jt2 = 0, jp = 0;
+};
+
+PhysicsWorld::PhysicsWorld() {
+    layerMatrix.fill(0xffffffffu);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outliving their World's physics (not normally possible) forget it quietly.
+    for (Collider* c : colliders) {
+        c->owner = nullptr;
+        c->attached = nullptr;
+    }
+    for (Rigidbody* rb : bodies) {
+        rb->owner = nullptr;
+        rb->colliders.clear();
+    }
+}
+
+// ---- settings -----------------------------------------------------------------------------------
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    const auto ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
+    if (ignore) {
+        layerMatrix[ua] &= ~(1u << b);
+        layerMatrix[ub] &= ~(1u << a);
+    } else {
+        layerMatrix[ua] |= 1u << b;
+        layerMatrix[ub] |= 1u << a;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return !LayersCollide(a, b);
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    return (layerMatrix[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u;
+}
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    gravity = g;
+    for (Rigidbody* rb : bodies) rb->Wake();  // a sleeper would hang in the air
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::FindAttachedBody(const Collider& c) const {
+    for (const GameObject* go = &c.GetGameObject(); go; go = go->ParentObject())
+        for (const auto& comp : go->Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->owner == this) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::SetAttached(Collider& c, Rigidbody* body) {
+    if (c.attached == body) return;
+    if (c.attached) EraseById(c.attached->colliders, &c);
+    c.attached = body;
+    if (body) InsertById(body->colliders, &c);
+}
+
+void PhysicsWorld::SetStatic(Collider& c, bool isStatic) {
+    if (c.isStatic == isStatic) return;
+    if (c.isStatic) {
+        EraseById(statics, &c);
+        if (c.inGrid) grid.Remove(&c, c.gridSpan);
+        c.inGrid = false;
+        InsertById(movers, &c);
+    } else {
+        EraseById(movers, &c);
+        InsertById(statics, &c);
+        c.cachedVersion = 0;  // filed in the grid at its next refresh
+    }
+    c.isStatic = isStatic;
+}
+
+void PhysicsWorld::Reattach(Collider& c) {
+    c.lastParent = c.GetTransform().Parent();
+    Rigidbody* body = FindAttachedBody(c);
+    SetAttached(c, body);
+    SetStatic(c, body == nullptr);
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.owner == this) return;
+    c.owner = this;
+    c.attached = nullptr;
+    c.inGrid = false;
+    c.cachedVersion = 0;
+    c.isStatic = true;
+    InsertById(colliders, &c);
+    InsertById(statics, &c);
+    Reattach(c);
+    c.shape = c.BuildShape();
+    c.bounds = c.shape.ComputeBounds();
+}
+
+void PhysicsWorld::Unregister(Collider& c, bool notify) {
+    if (c.owner != this) return;
+    EraseById(colliders, &c);
+    if (c.isStatic) {
+        EraseById(statics, &c);
+        if (c.inGrid) grid.Remove(&c, c.gridSpan);
+    } else {
+        EraseById(movers, &c);
+    }
+    c.inGrid = false;
+    SetAttached(c, nullptr);
+    c.owner = nullptr;
+    if (notify)
+        EndPairsOf(c);
+    else {
+        auto drop = [&c](std::vector<Pair>& list) {
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&c](const Pair& p) { return p.ra == &c || p.rb == &c; }),
+                       list.end());
+        };
+        drop(triggerPairs);
+        drop(collisionPairs);
+    }
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    if (rb.owner == this) return;
+    rb.owner = this;
+    rb.hasLastPose = false;
+    rb.Wake();
+    rb.colliders.clear();
+    InsertById(bodies, &rb);
+    for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true))
+        if (c->owner == this) Reattach(*c);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    if (rb.owner != this) return;
+    EraseById(bodies, &rb);
+    rb.owner = nullptr;
+    const auto list = rb.colliders;
+    for (Collider* c : list) Reattach(*c);
+    rb.colliders.clear();
+}
+
+// ---- shapes ---------------------------------------------------------------------------------------
+
+void PhysicsWorld::RefreshStatics() {
+    std::vector<Collider*> moved;  // reparented: they may belong to a body now
+    for (Collider* c : statics) {
+        const Transform& t = c->GetTransform();
+        if (t.Parent() != c->lastParent) {
+            moved.push_back(c);
+            continue;
+        }
+        const Mat4& m = t.LocalToWorldMatrix();
+        if (c->cachedVersion == c->version && c->inGrid && SameMatrix(m, c->cachedMatrix)) continue;
+        if (c->inGrid) WakeTouching(*c);  // what rests on it must notice it moved
+        RefreshCollider(*c);
+    }
+    for (Collider* c : moved) {
+        Reattach(*c);
+        if (c->isStatic) RefreshCollider(*c);
+    }
+}
+
+void PhysicsWorld::RefreshCollider(Collider& c) {
+    c.shape = c.BuildShape();
+    c.bounds = c.shape.ComputeBounds();
+    c.cachedMatrix = c.GetTransform().LocalToWorldMatrix();
+    c.cachedVersion = c.version;
+    if (c.inGrid) grid.Remove(&c, c.gridSpan);
+    c.gridSpan = grid.Insert(&c, c.bounds);
+    c.inGrid = true;
+}
+
+void PhysicsWorld::RefreshMovers() {
+    std::vector<Collider*> moved;
+    for (Collider* c : movers) {
+        if (c->GetTransform().Parent() != c->lastParent) moved.push_back(c);
+        c->shape = c->BuildShape();
+        c->bounds = c->shape.ComputeBounds();
+    }
+    for (Collider* c : moved) {
+        Reattach(*c);
+        if (c->isStatic) RefreshCollider(*c);
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    RefreshStatics();
+    RefreshMovers();
+    syncedFrame = Time::FrameCount();
+}
+
+bool PhysicsWorld::Usable(const Collider& c) const {
+    if (c.owner != this || c.IsDestroying()) return false;
+    return !c.attached || c.attached->detectCollisions;
+}
+
+// ---- step -------------------------------------------------------------------------------------------
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    ++stepCount;
+
+    for (Rigidbody* rb : bodies) {
+        Transform& t = rb->GetTransform();
+        if (!rb->hasLastPose) {
+            // First step as a kinematic body: a pending move is measured from where it stands now.
+            rb->lastPosition = t.Position();
+            rb->lastRotation = t.Rotation();
+            rb->hasLastPose = true;
+        }
+        if (rb->hasMovePosition) t.SetPosition(rb->movePosition);
+        if (rb->hasMoveRotation) t.SetRotation(rb->moveRotation);
+        rb->hasMovePosition = rb->hasMoveRotation = false;
+        rb->stepPosition = t.Position();
+        rb->stepRotation = t.Rotation();
+        if (rb->isKinematic) {
+            rb->kinematicVelocity = (rb->stepPosition - rb->lastPosition) / dt;
+            rb->kinematicAngularVelocity = RotationVelocity(rb->lastRotation, rb->stepRotation, dt);
+        }
+        rb->lastPosition = rb->stepPosition;
+        rb->lastRotation = rb->stepRotation;
+    }
+    SyncTransforms();
+    IntegrateVelocities(dt);
+
+    GatherCandidates();
+    foundTriggers.clear();
+    foundCollisions.clear();
+    detail::Manifold m;
+    for (const Candidate& cand : candidates) {
+        Collider& a = *cand.a;
+        Collider& b = *cand.b;
+        if (!LayersCollide(a.Layer(), b.Layer())) continue;
+        Rigidbody* ba = a.attached;
+        Rigidbody* bb = b.attached;
+        if (ba && ba == bb) continue;
+        const bool trigger = a.isTrigger || b.isTrigger;
+        bool response = false;
+        if (!trigger) {
+            const bool dynA = ba && !ba->isKinematic, dynB = bb && !bb->isKinematic;
+            response = dynA || dynB;
+            if (!response) {
+                const bool kinKin = ba && bb;
+                const bool allowed =
+                    contactPairsMode == ContactPairsMode::EnableAllContactPairs ||
+                    (kinKin ? contactPairsMode == ContactPairsMode::EnableKinematicKinematicPairs
+                            : contactPairsMode == ContactPairsMode::EnableKinematicStaticPairs);
+                if (!allowed) continue;
+            }
+        }
+        if (!detail::Collide(a.shape, b.shape, m)) continue;
+        Pair p;
+        p.key = cand.key;
+        p.a = Ref<Collider>(&a);
+        p.b = Ref<Collider>(&b);
+        p.ra = &a;
+        p.rb = &b;
+        p.bodyA = Ref<Rigidbody>(ba);
+        p.bodyB = Ref<Rigidbody>(bb);
+        p.response = response;
+        p.manifold = m;
+        p.velocityA = ba ? ba->v : Vec3(0.0f);
+        p.velocityB = bb ? bb->v : Vec3(0.0f);
+        (trigger ? foundTriggers : foundCollisions).push_back(p);
+    }
+
+    Solve(dt);
+    IntegratePositions(dt);
+
+    std::vector<PendingEvent> triggerEvents, collisionEvents;
+    UpdatePairs(triggerPairs, foundTriggers, triggerEvents);
+    UpdatePairs(collisionPairs, foundCollisions, collisionEvents);
+    for (const PendingEvent& e : triggerEvents) DispatchTrigger(e);
+    for (const PendingEvent& e : collisionEvents) DispatchCollision(e);
+}
+
+void PhysicsWorld::GatherCandidates() {
+    candidates.clear();
+    auto push = [this](Collider* x, Collider* y) {
+        if (x->GetInstanceID() > y->GetInstanceID()) std::swap(x, y);
+        candidates.push_back({PairKey(*x, *y), x, y});
+    };
+    for (Collider* mv : movers) {
+        if (!Usable(*mv)) continue;
+        if (++stampCounter == 0) {
+            for (Collider* c : colliders) c->stamp = 0;
+            stampCounter = 1;
+        }
+        const uint32_t stamp = stampCounter;
+        auto visit = [&](Collider* s) {
+            if (s->stamp == stamp) return;
+            s->stamp = stamp;
+            if (Usable(*s) && s->bounds.Intersects(mv->bounds)) push(mv, s);
+        };
+        if (!grid.Query(mv->bounds, visit))
+            for (Collider* s : statics) visit(s);
+    }
+    // Movers among themselves: sort and sweep along X.
+    sweep.clear();
+    for (size_t i = 0; i < movers.size(); ++i)
+        if (Usable(*movers[i])) sweep.emplace_back(movers[i]->bounds.min.x, static_cast<int>(i));
+    std::sort(sweep.begin(), sweep.end());
+    for (size_t i = 0; i < sweep.size(); ++i) {
+        Collider* a = movers[static_cast<size_t>(sweep[i].second)];
+        const float maxX = a->bounds.max.x;
+        for (size_t j = i + 1; j < sweep.size() && sweep[j].first <= maxX; ++j) {
+            Collider* b = movers[static_cast<size_t>(sweep[j].second)];
+            if (a->bounds.Intersects(b->bounds)) push(a, b);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
+}
+
+// ---- dynamics -----------------------------------------------------------------------------------------
+
+void PhysicsWorld::ComputeMassProperties(Rigidbody& rb) {
+    Vec3 sum(0.0f);
+    int n = 0;
+    const Collider* primary = nullptr;
+    for (const Collider* c : rb.colliders) {
+        if (c->isTrigger) continue;
+        if (!primary) primary = c;
+        sum += c->shape.center;
+        ++n;
+    }
+    rb.com = n > 0 ? sum / static_cast<float>(n) : rb.stepPosition;
+
+    const float m = rb.mass;
+    const float invMass = 1.0f / m;
+    const RigidbodyConstraints k = rb.constraints;
+    rb.invMassAxes = Vec3(HasAny(k, RigidbodyConstraints::FreezePositionX) ? 0.0f : invMass,
+                          HasAny(k, RigidbodyConstraints::FreezePositionY) ? 0.0f : invMass,
+                          HasAny(k, RigidbodyConstraints::FreezePositionZ) ? 0.0f : invMass);
+
+    // The inertia of the first solid collider stands for the whole body: good enough for blocks and
+    // balls, which is what the game throws around.
+    glm::mat3 inv(0.0f);
+    const float minI = 1e-9f;
+    auto sphere = [&](float r) {
+        r = std::max(r, 0.01f);
+        inv = glm::mat3(1.0f) * (1.0f / std::max(0.4f * m * r * r, minI));
+    };
+    if (!primary) {
+        sphere(0.5f);
+    } else if (primary->shape.type == detail::ShapeType::Sphere) {
+        sphere(primary->shape.radius);
+    } else if (primary->shape.type == detail::ShapeType::Box) {
+        const Vec3 d = glm::max(primary->shape.halfExtents * 2.0f, Vec3(0.01f));
+        const Vec3 I(m / 12.0f * (d.y * d.y + d.z * d.z), m / 12.0f * (d.x * d.x + d.z * d.z),
+                     m / 12.0f * (d.x * d.x + d.y * d.y));
+        const glm::mat3 A(primary->shape.axes[0], primary->shape.axes[1], primary->shape.axes[2]);
+        glm::mat3 D(0.0f);
+        for (int i = 0; i < 3; ++i) D[i][i] = 1.0f / std::max(I[i], minI);
+        inv = A * D * glm::transpose(A);
+    } else {
+        const Vec3 seg = primary->shape.p1 - primary->shape.p0;
+        const float len = glm::length(seg);
+        const float r = std::max(primary->shape.radius, 0.01f);
+        if (len < 1e-6f) {
+            sphere(r);
+        } else {
+            // A solid cylinder of the capsule's full height.
+            const Vec3 u = seg / len;
+            const float H = len + 2.0f * r;
+            const float Iaxis = std::max(0.5f * m * r * r, minI);
+            const float Iperp = std::max(m * (3.0f * r * r + H * H) / 12.0f, minI);
+            const glm::mat3 uu = glm::outerProduct(u, u);
+            inv = (glm::mat3(1.0f) - uu) * (1.0f / Iperp) + uu * (1.0f / Iaxis);
+        }
+    }
+    const bool frozen[3] = {HasAny(k, RigidbodyConstraints::FreezeRotationX),
+                            HasAny(k, RigidbodyConstraints::FreezeRotationY),
+                            HasAny(k, RigidbodyConstraints::FreezeRotationZ)};
+    for (int i = 0; i < 3; ++i)
+        if (frozen[i])
+            for (int j = 0; j < 3; ++j) inv[i][j] = inv[j][i] = 0.0f;
+    rb.invInertia = inv;
+}
+
+void PhysicsWorld::IntegrateVelocities(float dt) {
+    for (Rigidbody* rb : bodies) {
+        rb->solverDynamic = false;
+        rb->pv = rb->pw = Vec3(0.0f);
+        ComputeMassProperties(*rb);
+        if (rb->isKinematic || rb->sleeping) {
+            rb->v = rb->isKinematic ? rb->kinematicVelocity : Vec3(0.0f);
+            rb->w = rb->isKinematic ? rb->kinematicAngularVelocity : Vec3(0.0f);
+            rb->pendingAcceleration = rb->pendingVelocityChange = Vec3(0.0f);
+            rb->pendingTorque = rb->pendingAngularImpulse = Vec3(0.0f);
+            rb->pendingAngularAcceleration = rb->pendingAngularVelocityChange = Vec3(0.0f);
+            continue;
+        }
+        rb->solverDynamic = true;
+        Vec3 v = rb->velocity + rb->pendingVelocityChange +
+                 (rb->pendingAcceleration + (rb->useGravity ? gravity : Vec3(0.0f))) * dt;
+        Vec3 w = rb->angularVelocity + rb->pendingAngularVelocityChange +
+                 rb->pendingAngularAcceleration * dt +
+                 rb->invInertia * (rb->pendingAngularImpulse + rb->pendingTorque * dt);
+        v *= 1.0f / (1.0f + rb->drag * dt);
+        w *= 1.0f / (1.0f + rb->angularDrag * dt);
+        const float wl = glm::length(w);
+        if (wl > rb->maxAngularVelocity && wl > 0.0f) w *= rb->maxAngularVelocity / wl;
+        const RigidbodyConstraints k = rb->constraints;
+        if (HasAny(k, RigidbodyConstraints::FreezePositionX)) v.x = 0.0f;
+        if (HasAny(k, RigidbodyConstraints::FreezePositionY)) v.y = 0.0f;
+        if (HasAny(k, RigidbodyConstraints::FreezePositionZ)) v.z = 0.0f;
+        if (HasAny(k, RigidbodyConstraints::FreezeRotationX)) w.x = 0.0f;
+        if (HasAny(k, RigidbodyConstraints::FreezeRotationY)) w.y = 0.0f;
+        if (HasAny(k, RigidbodyConstraints::FreezeRotationZ)) w.z = 0.0f;
+        rb->v = v;
+        rb->w = w;
+        rb->pendingAcceleration = rb->pendingVelocityChange = Vec3(0.0f);
+        rb->pendingTorque = rb->pendingAngularImpulse = Vec3(0.0f);
+        rb->pendingAngularAcceleration = rb->pendingAngularVelocityChange = Vec3(0.0f);
+    }
+}
+
+void PhysicsWorld::Solve(float dt) {
+    points.clear();
+    auto active = [](const Rigidbody* b) {
+        return b && (b->solverDynamic ||
+                     (b->isKinematic && (glm::dot(b->v, b->v) > 0.0f || glm::dot(b->w, b->w) > 0.0f)));
+    };
+    for (size_t pi = 0; pi < foundCollisions.size(); ++pi) {
+        Pair& p = foundCollisions[pi];
+        if (!p.response) continue;
+        Rigidbody* A = p.ra->attached;
+        Rigidbody* B = p.rb->attached;
+        // Something moving touches a sleeping body: it wakes for this step.
+        for (Rigidbody* s : {A, B}) {
+            Rigidbody* other = s == A ? B : A;
+            if (s && s->sleeping && !s->isKinematic && active(other)) {
+                s->sleeping = false;
+                s->solverDynamic = true;
+            }
+        }
+        const bool dA = A && A->solverDynamic, dB = B && B->solverDynamic;
+        if (!dA && !dB) continue;
+        const float friction = (p.ra->friction + p.rb->friction) * 0.5f;
+        const float restitution = (p.ra->bounciness + p.rb->bounciness) * 0.5f;
+        const Vec3 n = p.manifold.normal;
+        const Vec3 t1 =
+            glm::normalize(glm::cross(n, std::fabs(n.x) < 0.57735f ? Vec3(1, 0, 0) : Vec3(0, 1, 0)));
+        const Vec3 t2 = glm::cross(n, t1);
+        for (int k = 0; k < p.manifold.count; ++k) {
+            const Vec3 point = p.manifold.points[static_cast<size_t>(k)];
+            SolverPoint sp;
+            sp.a = dA ? A : nullptr;
+            sp.b = dB ? B : nullptr;
+            sp.pair = pi;
+            const Vec3 rA = A ? point - A->com : Vec3(0.0f);
+            const Vec3 rB = B ? point - B->com : Vec3(0.0f);
+            const Vec3 dirs[3] = {n, t1, t2};
+            for (int r = 0; r < 3; ++r) {
+                Row& row = sp.rows[r];
+                row.dir = dirs[r];
+                row.angA = glm::cross(rA, row.dir);
+                row.angB = glm::cross(rB, row.dir);
+                row.linMA = dA ? A->invMassAxes * row.dir : Vec3(0.0f);
+                row.angMA = dA ? A->invInertia * row.angA : Vec3(0.0f);
+                row.linMB = dB ? B->invMassAxes * row.dir : Vec3(0.0f);
+                row.angMB = dB ? B->invInertia * row.angB : Vec3(0.0f);
+                const float K = glm::dot(row.dir, row.linMA) + glm::dot(row.angA, row.angMA) +
+                                glm::dot(row.dir, row.linMB) + glm::dot(row.angB, row.angMB);
+                row.mass = K > 1e-12f ? 1.0f / K : 0.0f;
+            }
+            const Vec3 va = A ? A->v + glm::cross(A->w, rA) : Vec3(0.0f);
+            const Vec3 vb = B ? B->v + glm::cross(B->w, rB) : Vec3(0.0f);
+            sp.fixedVelocity = (dB ? Vec3(0.0f) : vb) - (dA ? Vec3(0.0f) : va);
+            const float vn = glm::dot(vb - va, n);
+            sp.bias = vn < -bounceThreshold ? -restitution * vn : 0.0f;
+            const float depth = p.manifold.depths[static_cast<size_t>(k)];
+            sp.positionTarget = std::min(std::max(depth - PenetrationSlop, 0.0f) * (PositionCorrection / dt),
+                                         MaxCorrectionSpeed);
+            sp.friction = friction;
+            points.push_back(sp);
+        }
+    }
+    if (points.empty()) return;
+
+    // Relative velocity of B against A along a row, and an impulse along it.
+    auto speed = [](const SolverPoint& sp, const Row& row, bool pseudo) {
+        float v = pseudo ? 0.0f : glm::dot(sp.fixedVelocity, row.dir);
+        if (sp.a) {
+            const Vec3& lv = pseudo ? sp.a->pv : sp.a->v;
+            const Vec3& av = pseudo ? sp.a->pw : sp.a->w;
+            v -= glm::dot(row.dir, lv) + glm::dot(row.angA, av);
+        }
+        if (sp.b) {
+            const Vec3& lv = pseudo ? sp.b->pv : sp.b->v;
+            const Vec3& av = pseudo ? sp.b->pw : sp.b->w;
+            v += glm::dot(row.dir, lv) + glm::dot(row.angB, av);
+        }
+        return v;
+    };
+    auto push = [](SolverPoint& sp, const Row& row, float lambda, bool pseudo) {
+        if (sp.a) {
+            (pseudo ? sp.a->pv : sp.a->v) -= row.linMA * lambda;
+            (pseudo ? sp.a->pw : sp.a->w) -= row.angMA * lambda;
+        }
+        if (sp.b) {
+            (pseudo ? sp.b->pv : sp.b->v) += row.linMB * lambda;
+            (pseudo ? sp.b->pw : sp.b->w) += row.angMB * lambda;
+        }
+    };
+
+    for (int it = 0; it < solverIterations; ++it) {
+        for (SolverPoint& sp : points) {
+            const Row& nr = sp.rows[0];
+            float lambda = nr.mass * (sp.bias - speed(sp, nr, false));
+            const float jn = std::max(sp.jn + lambda, 0.0f);
+            lambda = jn - sp.jn;
+            sp.jn = jn;
+            push(sp, nr, lambda, false);
+
+            const float maxF = sp.friction * sp.jn;
+            for (int r = 1; r < 3; ++r) {
+                const Row& tr = sp.rows[r];
+                float& acc = r == 1 ? sp.jt1 : sp.jt2;
+                float l = -tr.mass * speed(sp, tr, false);
+                const float j = std::clamp(acc + l, -maxF, maxF);
+                l = j - acc;
+                acc = j;
+                push(sp, tr, l, false);
+            }
+        }
+    }
+    for (int it = 0; it < solverIterations; ++it) {
+        for (SolverPoint& sp : points) {
+            const Row& nr = sp.rows[0];
+            float lambda = nr.mass * (sp.positionTarget - speed(sp, nr, true));
+            const float jp = std::max(sp.jp + lambda, 0.0f);
+            lambda = jp - sp.jp;
+            sp.jp = jp;
+            push(sp, nr, lambda, true);
+        }
+    }
+    for (const SolverPoint& sp : points)
+        foundCollisions[sp.pair].impulseOnB +=
+            sp.rows[0].dir * sp.jn + sp.rows[1].dir * sp.jt1 + sp.rows[2].dir * sp.jt2;
+}
+
+void PhysicsWorld::IntegratePositions(float dt) {
+    for (Rigidbody* rb : bodies) {
+        if (!rb->solverDynamic) continue;
+        const RigidbodyConstraints k = rb->constraints;
+        rb->velocity = rb->v;
+        rb->angularVelocity = rb->w;
+        Vec3 lin = rb->v + rb->pv;
+        const Vec3 ang = rb->w + rb->pw;
+        const Vec3 pos = rb->stepPosition;
+        const Quat q = rb->stepRotation;
+        const Vec3 com = rb->com + lin * dt;
+        Quat nq = q;
+        const float angle = glm::length(ang) * dt;
+        if (angle > 0.0f) nq = glm::normalize(glm::angleAxis(angle, ang / glm::length(ang)) * q);
+        Vec3 np = com - nq * (glm::conjugate(q) * (rb->com - pos));
+        if (HasAny(k, RigidbodyConstraints::FreezePositionX)) np.x = pos.x;
+        if (HasAny(k, RigidbodyConstraints::FreezePositionY)) np.y = pos.y;
+        if (HasAny(k, RigidbodyConstraints::FreezePositionZ)) np.z = pos.z;
+        Transform& t = rb->GetTransform();
+        if (np != pos) t.SetPosition(np);
+        if (angle > 0.0f) t.SetRotation(nq);
+        rb->lastPosition = np;
+        rb->lastRotation = nq;
+        const float limit = sleepThreshold * sleepThreshold;
+        if (sleepThreshold > 0.0f && glm::dot(rb->v, rb->v) < limit && glm::dot(rb->w, rb->w) < limit) {
+            rb->restingTime += dt;
+            if (rb->restingTime >= 0.5f) {
+                rb->Sleep();
+                rb->restingTime = 0.0f;
+            }
+        } else {
+            rb->restingTime = 0.0f;
+        }
+    }
+}
+
+// ---- callbacks ------------------------------------------------------------------------------------------
+
+void PhysicsWorld::UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& found,
+                               std::vector<PendingEvent>& events) {
+    std::vector<Pair> next;
+    next.reserve(found.size());
+    size_t i = 0, j = 0;
+    while (i < pairs.size() || j < found.size()) {
+        if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
+            if (pairs[i].sentA || pairs[i].sentB) events.push_back({EventKind::Exit, pairs[i].key, pairs[i]});
+            ++i;
+        } else if (i == pairs.size() || found[j].key < pairs[i].key) {
+            next.push_back(found[j]);
+            events.push_back({EventKind::Enter, found[j].key, {}});
+            ++j;
+        } else {
+            Pair p = found[j];
+            p.sentA = pairs[i].sentA;
+            p.sentB = pairs[i].sentB;
+            const bool entered = p.sentA || p.sentB;
+            next.push_back(p);
+            events.push_back({entered ? EventKind::Stay : EventKind::Enter, p.key, {}});
+            ++i;
+            ++j;
+        }
+    }
+    pairs.swap(next);
+}
+
+bool PhysicsWorld::PairAlive(std::vector<Pair>& pairs, uint64_t key, Pair*& out) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const Pair& p, uint64_t k) { return p.key < k; });
+    if (it == pairs.end() || it->key != key) return false;
+    if (!it->a || !it->b) return false;
+    out = &*it;
+    return true;
+}
+
+void PhysicsWorld::DispatchTrigger(const PendingEvent& e) {
+    if (e.kind == EventKind::Exit) {
+        Collider* a = e.pair.a.Get();
+        Collider* b = e.pair.b.Get();
+        if (!a || !b) return;
+        Ref<Collider> ra(a), rb(b);
+        if (e.pair.sentA && SideAlive(a))
+            ForEachReceiver(*a, e.pair.bodyA.Get(), [&](Component& c) {
+                if (Collider* o = rb.Get()) c.OnTriggerExit(*o);
+            });
+        if (e.pair.sentB && ra && rb && SideAlive(b))
+            ForEachReceiver(*b, e.pair.bodyB.Get(), [&](Component& c) {
+                if (Collider* o = ra.Get()) c.OnTriggerExit(*o);
+            });
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        Pair* p = nullptr;
+        // Re-read every time: a callback may have ended the pair (a collider disabled meanwhile).
+        if (!PairAlive(triggerPairs, e.key, p)) return;
+        Collider* self = side == 0 ? p->ra : p->rb;
+        Collider* other = side == 0 ? p->rb : p->ra;
+        Rigidbody* body = (side == 0 ? p->bodyA : p->bodyB).Get();
+        bool& sent = side == 0 ? p->sentA : p->sentB;
+        if (!SideAlive(self)) continue;
+        if (e.kind == EventKind::Stay && !sent) continue;
+        const bool enter = !sent;
+        sent = true;
+        Ref<Collider> otherRef(other);
+        ForEachReceiver(*self, body, [&](Component& c) {
+            Collider* o = otherRef.Get();
+            if (!o) return;
+            if (enter)
+                c.OnTriggerEnter(*o);
+            else
+                c.OnTriggerStay(*o);
+        });
+    }
+}
+
+void PhysicsWorld::DispatchCollision(const PendingEvent& e) {
+    auto build = [](const Pair& p, int side, bool withContacts) {
+        Collision col;
+        Collider* self = side == 0 ? p.a.Get() : p.b.Get();
+        Collider* other = side == 0 ? p.b.Get() : p.a.Get();
+        col.collider = other;
+        col.rigidbody = (side == 0 ? p.bodyB : p.bodyA).Get();
+        col.gameObject = other ? &other->GetGameObject() : nullptr;
+        const float s = side == 0 ? -1.0f : 1.0f;  // normals point at the receiver
+        if (withContacts) {
+            col.contacts.reserve(static_cast<size_t>(p.manifold.count));
+            for (int k = 0; k < p.manifold.count; ++k) {
+                ContactPoint cp;
+                cp.point = p.manifold.points[static_cast<size_t>(k)];
+                cp.normal = p.manifold.normal * s;
+                cp.separation = -p.manifold.depths[static_cast<size_t>(k)];
+                cp.thisCollider = self;
+                cp.otherCollider = other;
+                col.contacts.push_back(cp);
+            }
+            col.relativeVelocity = side == 0 ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
+            col.impulse = p.impulseOnB * s;
+        }
+        return col;
+    };
+    if (e.kind == EventKind::Exit) {
+        Collider* a = e.pair.a.Get();
+        Collider* b = e.pair.b.Get();
+        if (!a || !b) return;
+        Ref<Collider> ra(a), rb(b);
+        if (e.pair.sentA && SideAlive(a)) {
+            const Collision col = build(e.pair, 0, false);
+            ForEachReceiver(*a, e.pair.bodyA.Get(), [&](Component& c) {
+                if (rb) c.OnCollisionExit(col);
+            });
+        }
+        if (e.pair.sentB && ra && rb && SideAlive(b)) {
+            const Collision col = build(e.pair, 1, false);
+            ForEachReceiver(*b, e.pair.bodyB.Get(), [&](Component& c) {
+                if (ra) c.OnCollisionExit(col);
+            });
+        }
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        Pair* p = nullptr;
+        if (!PairAlive(collisionPairs, e.key, p)) return;
+        Collider* self = side == 0 ? p->ra : p->rb;
+        Collider* other = side == 0 ? p->rb : p->ra;
+        Rigidbody* body = (side == 0 ? p->bodyA : p->bodyB).Get();
+        bool& sent = side == 0 ? p->sentA : p->sentB;
+        if (!SideAlive(self)) continue;
+        if (e.kind == EventKind::Stay && !sent) continue;
+        const bool enter = !sent;
+        sent = true;
+        const Collision col = build(*p, side, true);
+        Ref<Collider> otherRef(other);
+        ForEachReceiver(*self, body, [&](Component& c) {
+            if (!otherRef) return;
+            if (enter)
+                c.OnCollisionEnter(col);
+            else
+                c.OnCollisionStay(col);
+        });
+    }
+}
+
+void PhysicsWorld::WakeTouching(const Collider& c) {
+    for (Pair& p : collisionPairs) {
+        if (p.ra != &c && p.rb != &c) continue;
+        if (Rigidbody* a = p.bodyA.Get()) a->Wake();
+        if (Rigidbody* b = p.bodyB.Get()) b->Wake();
+    }
+}
+
+void PhysicsWorld::EndPairsOf(Collider& c) {
+    WakeTouching(c);
+    std::vector<PendingEvent> triggerExits, collisionExits;
+    auto take = [&c](std::vector<Pair>& list, std::vector<PendingEvent>& out) {
+        auto keep = std::stable_partition(list.begin(), list.end(),
+                                          [&c](const Pair& p) { return p.ra != &c && p.rb != &c; });
+        for (auto it = keep; it != list.end(); ++it)
+            if (it->sentA || it->sentB) out.push_back({EventKind::Exit, it->key, *it});
+        list.erase(keep, list.end());
+    };
+    take(triggerPairs, triggerExits);
+    take(collisionPairs, collisionExits);
+    for (const PendingEvent& e : triggerExits) DispatchTrigger(e);
+    for (const PendingEvent& e : collisionExits) DispatchCollision(e);
+}
+
+// ---- queries -----------------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncForQuery() {
+    if (syncedFrame != Time::FrameCount()) SyncTransforms();
+}
+
+bool PhysicsWorld::Accepts(const Collider& c, uint32_t layerMask, QueryTriggerInteraction triggers) const {
+    if (!Usable(c)) return false;
+    if (!((layerMask >> c.Layer()) & 1u)) return false;
+    if (c.isTrigger) {
+        if (triggers == QueryTriggerInteraction::Ignore) return false;
+        if (triggers == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
+    }
+    return true;
+}
+
+template <class F>
+void PhysicsWorld::ForQueryCandidates(const Bounds& area, F&& f) {
+    if (++stampCounter == 0) {
+        for (Collider* c : colliders) c->stamp = 0;
+        stampCounter = 1;
+    }
+    const uint32_t stamp = stampCounter;
+    auto visit = [&](Collider* s) {
+        if (s->stamp == stamp) return;
+        s->stamp = stamp;
+        f(s);
+    };
+    if (!grid.Query(area, visit))
+        for (Collider* s : statics) visit(s);
+    for (Collider* m : movers) visit(m);
+}
+
+namespace {
+bool Better(float t, const Collider* c, float bestT, const Collider* best) {
+    return !best || t < bestT || (t == bestT && c->GetInstanceID() < best->GetInstanceID());
+}
+Bounds SweepBounds(const Vec3& o, const Vec3& d, float maxDistance, float grow) {
+    const float reach = std::isfinite(maxDistance) ? maxDistance : 1.0e7f;
+    const Vec3 e = o + d * reach;
+    return Bounds{glm::min(o, e) - Vec3(grow), glm::max(o, e) + Vec3(grow)};
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                           uint32_t layerMask, QueryTriggerInteraction triggers) {
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f)) return false;
+    const Vec3 d = direction / len;
+    SyncForQuery();
+    const Collider* best = nullptr;
+    float bestT = maxDistance;
+    Vec3 bestN(0.0f);
+    ForQueryCandidates(SweepBounds(origin, d, maxDistance, 0.0f), [&](Collider* c) {
+        if (!Accepts(*c, layerMask, triggers) || !RayHitsBounds(origin, d, c->bounds, bestT)) return;
+        float t;
+        Vec3 n;
+        if (detail::RaycastShape(c->shape, origin, d, bestT, t, n) && Better(t, c, bestT, best)) {
+            best = c;
+            bestT = t;
+            bestN = n;
+        }
+    });
+    if (!best) return false;
+    hit.point = origin + d * bestT;
+    hit.normal = bestN;
+    hit.distance = bestT;
+    hit.collider = const_cast<Collider*>(best);
+    hit.rigidbody = best->attached;
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 uint32_t layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f)) return out;
+    const Vec3 d = direction / len;
+    SyncForQuery();
+    ForQueryCandidates(SweepBounds(origin, d, maxDistance, 0.0f), [&](Collider* c) {
+        if (!Accepts(*c, layerMask, triggers) || !RayHitsBounds(origin, d, c->bounds, maxDistance)) return;
+        float t;
+        Vec3 n;
+        if (!detail::RaycastShape(c->shape, origin, d, maxDistance, t, n)) return;
+        RaycastHit h;
+        h.point = origin + d * t;
+        h.normal = n;
+        h.distance = t;
+        h.collider = c;
+        h.rigidbody = c->attached;
+        out.push_back(h);
+    });
+    std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
+        if (x.distance != y.distance) return x.distance < y.distance;
+        return x.collider->GetInstanceID() < y.collider->GetInstanceID();
+    });
+    return out;
+}
+
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                              RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f) || !(radius >= 0.0f) ||
+        !std::isfinite(radius))
+        return false;
+    const Vec3 d = direction / len;
+    SyncForQuery();
+    const Collider* best = nullptr;
+    float bestT = maxDistance;
+    Vec3 bestN(0.0f), bestP(0.0f);
+    ForQueryCandidates(SweepBounds(origin, d, maxDistance, radius), [&](Collider* c) {
+        if (!Accepts(*c, layerMask, triggers) || !RayHitsBounds(origin, d, c->bounds.Expanded(radius), bestT))
+            return;
+        float t;
+        Vec3 n, p;
+        if (detail::SphereCastShape(c->shape, origin, radius, d, bestT, t, n, p) &&
+            Better(t, c, bestT, best)) {
+            best = c;
+            bestT = t;
+            bestN = n;
+            bestP = p;
+        }
+    });
+    if (!best) return false;
+    hit.point = bestP;
+    hit.normal = bestN;
+    hit.distance = bestT;
+    hit.collider = const_cast<Collider*>(best);
+    hit.rigidbody = best->attached;
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& position, float radius, uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    if (!(radius >= 0.0f) || !std::isfinite(radius) || !std::isfinite(position.x) ||
+        !std::isfinite(position.y) || !std::isfinite(position.z))
+        return out;
+    SyncForQuery();
+    detail::WorldShape probe;
+    probe.type = detail::ShapeType::Sphere;
+    probe.center = probe.p0 = probe.p1 = position;
+    probe.radius = radius;
+    const Bounds area = probe.ComputeBounds();
+    detail::Manifold m;
+    ForQueryCandidates(area, [&](Collider* c) {
+        if (!Accepts(*c, layerMask, triggers) || !c->bounds.Intersects(area)) return;
+        if (detail::Collide(probe, c->shape, m)) out.push_back(c);
+    });
+    std::sort(out.begin(), out.end(),
+              [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+    return out;
+}
+
+bool PhysicsWorld::CheckSphere(const Vec3& position, float radius, uint32_t layerMask,
+                               QueryTriggerInteraction triggers) {
+    return !OverlapSphere(position, radius, layerMask, triggers).empty();
+}
+
+}  // namespace Engine

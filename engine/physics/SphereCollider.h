@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace Engine {
+
+// A ball. Its world radius is the radius times the largest absolute component of the lossy scale.
+class SphereCollider final : public Collider {
+public:
+    SphereCollider() = default;
+    explicit SphereCollider(float r) : radius(std::max(0.0f, r)) {}
+
+    float Radius() const { return radius; }
+    void SetRadius(float r) {
+        radius = std::max(0.0f, r);
+        MarkChanged();
+    }
+    detail::WorldShape BuildShape() const override;
+
+private:
+    float radius = 0.5f;
+};
+
+}  // namespace Engine

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/math/Math.h"
+#include "engine/spline/CatmullRom.h"
+#include "engine/spline/SplineMotion.h"
+#include "engine/spline/SplinePoint.h"
+#include "engine/spline/SplineSample.h"
+
+namespace Engine {
+
+// A path through control points: a centripetal Catmull-Rom curve (see CatmullRom.h) that passes
+// through every point, open or closed. Positions along it are given as a percent of its length
+// (0..1, by distance, not by curve parameter), so equal steps in percent are equal steps in metres.
+//
+// Space: by default the points are world coordinates and the computer's Transform is ignored (the
+// level loader hands over world points). With Space::Local they are local to the Transform, and the
+// table follows the Transform: a move is picked up in Update and, at the latest, by the next query.
+//
+// Ends: an open spline extends its end tangents with mirrored phantom points, so a two-point spline
+// is the exact straight segment. Travel clamps at the ends of an open spline and wraps round a
+// closed one.
+//
+// Accuracy: an arc-length table samples each segment at most sampleSpacing metres apart (at least
+// minSamplesPerSegment times); lengths are the sums of those chords. Positions are evaluated on the
+// exact curve at a parameter interpolated from the table.
+class SplineComputer : public Component {
+public:
+    enum class Space { World, Local };
+
+    SplineComputer() = default;
+
+    // Replacing the points rebuilds the table at once and raises Rebuilt.
+    void SetPoints(std::vector<SplinePoint> points, bool closed = false);
+    void SetPoints(const std::vector<Vec3>& positions, bool closed = false);
+    const std::vector<SplinePoint>& GetPoints() const { return points; }
+    int GetPointCount() const { return static_cast<int>(points.size()); }
+    bool IsClosed() const { return closed; }
+    void SetClosed(bool value);
+    Space GetSpace() const { return space; }
+    void SetSpace(Space value);
+    // Metres between table entries (clamped to 0.01..100); rebuilds.
+    void SetSampleSpacing(float metres);
+    float SampleSpacing() const { return sampleSpacing; }
+
+    // Rebuilds the table from the current points and raises Rebuilt.
+    void Rebuild();
+    Event<> Rebuilt;
+
+    // Total length in metres; 0 with fewer than two distinct points.
+    double Length() const;
+    // Length between two percents (order does not matter for the magnitude; to < from gives a
+    // negative value). Percents are clamped to 0..1.
+    double CalculateLength(double from = 0.0, double to = 1.0) const;
+    double PercentToDistance(double percent) const;
+    double DistanceToPercent(double metres) const;
+    // The percent `distance` metres from `fromPercent` in the given direction; clamped at the ends of
+    // an open spline, wrapped round a closed one.
+    double Travel(double fromPercent, double distance,
+                  SplineDirection direction = SplineDirection::Forward) const;
+
+    Vec3 EvaluatePosition(double percent) const;
+    SplineSample Evaluate(double percent) const;
+    // The nearest point of the curve to worldPoint (ties go to the smaller percent).
+    SplineSample Project(const Vec3& worldPoint) const;
+
+    // Samples evenly spread by distance, at most metresPerSample apart, both ends included; for
+    // building road meshes. Empty when the spline has no length.
+    std::vector<SplineSample> GetSamples(float metresPerSample) const;
+
+    // World position of a control point (with Space::Local, through the Transform).
+    Vec3 GetPointPosition(int index) const;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    struct Entry {
+        double u;         // segment index + parameter within it
+        double distance;  // metres from the start
+        Vec3 position;
+    };
+    struct Chunk {  // a run of entries with its bounding box, to prune projections
+        Vec3 min, max;
+        int first, last;  // entry indices, last inclusive (shared with the next chunk)
+    };
+
+    void BuildTable() const;
+    void EnsureCurrent() const;
+    Vec3 WorldPoint(int index) const;
+    int SegmentCount() const;
+    double DistanceToU(double metres) const;
+    double UToDistance(double u, int hintEntry) const;
+    SplineSample SampleAtU(double u, double percent) const;
+    Vec3 PositionAtU(double u) const;
+
+    std::vector<SplinePoint> points;
+    bool closed = false;
+    Space space = Space::World;
+    float sampleSpacing = 0.25f;
+    static constexpr int minSamplesPerSegment = 8;
+    static constexpr int maxSamplesPerSegment = 4096;
+
+    // The table is derived data; const queries may refresh it when a local spline has moved.
+    mutable std::vector<CubicSegment> segments;
+    mutable std::vector<Vec3> worldNormals;
+    mutable std::vector<Entry> table;
+    mutable std::vector<Chunk> chunks;
+    mutable Mat4 builtWith{1.0f};
+    mutable bool tableValid = false;
+    mutable bool inRebuild = false;
+};
+
+}  // namespace Engine

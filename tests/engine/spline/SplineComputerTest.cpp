@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "SplineTestUtil.h"
+#include "engine/core/World.h"
+#include "engine/spline/SplineComputer.h"
+
+using namespace Engine;
+
+namespace {
+
+class SplineComputerTest : public ::testing::Test {
+protected:
+    World world;
+    SplineComputer* Make(const std::vector<Vec3>& pts, bool closed = false) {
+        auto* s = world.CreateObject("Spline")->AddComponent<SplineComputer>();
+        s->SetPoints(pts, closed);
+        return s;
+    }
+};
+
+// ---- length ---------------------------------------------------------------------------------------
+
+struct StraightCase {
+    const char* name;
+    std::vector<Vec3> points;
+};
+
+TEST_F(SplineComputerTest, StraightLinesHaveTheirExactLengthAndUniformParametrisation) {
+    const std::vector<StraightCase> cases = {
+        {"two points", {{0, 0, 0}, {0, 0, 100}}},
+        {"diagonal", {{1, 2, 3}, {31, -2, 43}}},
+        {"evenly spaced", {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {0, 0, 30}}},
+        {"unevenly spaced", {{0, 0, 0}, {0, 0, 1}, {0, 0, 25}, {0, 0, 26}, {0, 0, 80}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplineComputer* s = Make(c.points);
+        const Vec3 a = c.points.front(), b = c.points.back();
+        const double expected = glm::length(b - a);
+        EXPECT_NEAR(s->Length(), expected, expected * 1e-6);
+        // Percent is by distance: the point at p is p of the way along the segment.
+        for (double p : {0.0, 0.1, 0.25, 0.5, 0.77, 1.0}) {
+            const Vec3 got = s->EvaluatePosition(p);
+            const Vec3 want = a + (b - a) * static_cast<float>(p);
+            EXPECT_NEAR(glm::length(got - want), 0.0f, 1e-3f) << "p=" << p;
+        }
+    }
+}
+
+TEST_F(SplineComputerTest, CircleLengthIsCloseToTwoPiR) {
+    // 64 points on a circle of radius 10. Two errors add up. The cubic pieces interpolate the circle
+    // with an O(h^4) error, h = 2*pi/64: the curve strays about 2e-5 m from the circle and comes out
+    // about 7e-6 short (halving the point count multiplies both by roughly ten). The arc-length table
+    // sums chords of ~0.12 m whose relative shortfall is theta^2/24 ~ 6e-6 for theta ~ 0.012 rad.
+    // A relative tolerance of 5e-5 (3 mm of 63 m) covers both several times over, yet fails for a
+    // table of one chord per segment (4e-4 short) or a 16-point circle (3e-4 short).
+    const float r = 10.0f;
+    SplineComputer* s = Make(SplineTest::Circle(64, r), true);
+    const double expected = 2.0 * 3.14159265358979323846 * r;
+    EXPECT_NEAR(s->Length(), expected, expected * 5e-5);
+    // Evenly spread by distance: the angle at percent p is 2*pi*p, and the radius holds.
+    for (double p : {0.05, 0.3, 0.5, 0.61, 0.9}) {
+        const Vec3 pos = s->EvaluatePosition(p);
+        double angle = std::atan2(pos.z, pos.x);
+        if (angle < 0) angle += 2.0 * 3.14159265358979323846;
+        EXPECT_NEAR(angle, 2.0 * 3.14159265358979323846 * p, 2e-4) << "p=" << p;
+        EXPECT_NEAR(glm::length(Vec2(pos.x, pos.z)), r, 1e-4f);
+    }
+    // Closed: the end meets the start.
+    EXPECT_NEAR(glm::length(s->EvaluatePosition(1.0) - s->EvaluatePosition(0.0)), 0.0f, 1e-4f);
+}
+
+TEST_F(SplineComputerTest, EqualPercentStepsAreEqualDistancesOnACurvedRoad) {
+    SplineComputer* s = Make(SplineTest::WindingRoad());
+    const double length = s->Length();
+    ASSERT_GT(length, 100.0);
+    const int steps = 2000;
+    const double expectedStep = length / steps;
+    double sum = 0;
+    Vec3 prev = s->EvaluatePosition(0.0);
+    for (int k = 1; k <= steps; ++k) {
+        const Vec3 p = s->EvaluatePosition(static_cast<double>(k) / steps);
+        const double step = glm::length(p - prev);
+        EXPECT_NEAR(step, expectedStep, expectedStep * 0.01) << "k=" << k;
+        sum += step;
+        prev = p;
+    }
+    EXPECT_NEAR(sum, length, length * 1e-4);
+}
+
+TEST_F(SplineComputerTest, PercentAndDistanceRoundTrip) {
+    SplineComputer* s = Make(SplineTest::WindingRoad());
+    const double length = s->Length();
+    for (double p : {0.0, 0.013, 0.2, 0.5, 0.999, 1.0}) {
+        EXPECT_NEAR(s->DistanceToPercent(s->PercentToDistance(p)), p, 1e-12);
+    }
+    for (double m : {0.0, 3.5, 47.0, length * 0.8, length}) {
+        EXPECT_NEAR(s->PercentToDistance(s->DistanceToPercent(m)), m, 1e-9);
+    }
+    EXPECT_NEAR(s->CalculateLength(0.25, 0.75), length * 0.5, 1e-9);
+    EXPECT_NEAR(s->CalculateLength(0.75, 0.25), -length * 0.5, 1e-9);
+    EXPECT_DOUBLE_EQ(s->CalculateLength(), length);
+    // Out-of-range values clamp instead of extrapolating.
+    EXPECT_DOUBLE_EQ(s->DistanceToPercent(length * 3), 1.0);
+    EXPECT_DOUBLE_EQ(s->DistanceToPercent(-5), 0.0);
+}
+
+// ---- travel ----------------------------------------------------------------------------------------
+
+TEST_F(SplineComputerTest, TravelClampsOnOpenSplinesAndWrapsOnClosedOnes) {
+    SplineComputer* open = Make({{0, 0, 0}, {0, 0, 100}});
+    struct Case {
+        double from, metres;
+        SplineDirection dir;
+        double expected;
+    };
+    const std::vector<Case> openCases = {
+        {0.0, 25.0, SplineDirection::Forward, 0.25}, {0.5, 10.0, SplineDirection::Backward, 0.4},
+        {0.9, 50.0, SplineDirection::Forward, 1.0},  {0.1, 50.0, SplineDirection::Backward, 0.0},
+        {1.0, 1.0, SplineDirection::Forward, 1.0},   {0.5, -20.0, SplineDirection::Forward, 0.3},
+    };
+    for (const auto& c : openCases)
+        EXPECT_NEAR(open->Travel(c.from, c.metres, c.dir), c.expected, 1e-6) << c.from << " " << c.metres;
+
+    SplineComputer* ring = Make(SplineTest::Circle(32, 5.0f), true);
+    const double len = ring->Length();
+    EXPECT_NEAR(ring->Travel(0.9, len * 0.2), 0.1, 1e-9);
+    EXPECT_NEAR(ring->Travel(0.1, len * 0.2, SplineDirection::Backward), 0.9, 1e-9);
+}
+
+// ---- projection ------------------------------------------------------------------------------------
+
+TEST_F(SplineComputerTest, PointsOnTheCurveProjectToThemselves) {
+    SplineComputer* s = Make(SplineTest::WindingRoad());
+    for (int k = 0; k <= 50; ++k) {
+        const double p = k / 50.0;
+        const SplineSample on = s->Evaluate(p);
+        const SplineSample proj = s->Project(on.position);
+        EXPECT_NEAR(proj.percent, p, 1e-5) << "p=" << p;
+        EXPECT_NEAR(glm::length(proj.position - on.position), 0.0f, 2e-3f);
+    }
+}
+
+TEST_F(SplineComputerTest, OffsetPointsProjectToTheNearestPercent) {
+    SplineComputer* s = Make(SplineTest::WindingRoad());
+    for (double p : {0.05, 0.31, 0.5, 0.72, 0.95}) {
+        const SplineSample on = s->Evaluate(p);
+        for (Vec2 off : {Vec2(1.5f, 0), Vec2(-2.0f, 0.5f), Vec2(0, 3.0f)}) {
+            const SplineSample proj = s->Project(on.Offset(off));
+            EXPECT_NEAR(proj.percent, p, 1e-4) << "p=" << p << " off=" << off.x << "," << off.y;
+        }
+    }
+    // Beyond the ends of an open spline the nearest points are the ends.
+    SplineComputer* line = Make({{0, 0, 0}, {0, 0, 50}});
+    EXPECT_DOUBLE_EQ(line->Project({0, 0, -10}).percent, 0.0);
+    EXPECT_DOUBLE_EQ(line->Project({3, 0, 70}).percent, 1.0);
+    EXPECT_NEAR(line->Project({4, 1, 20}).percent, 0.4, 1e-6);
+}
+
+// ---- frames ----------------------------------------------------------------------------------------
+
+TEST_F(SplineComputerTest, FramesFollowTheRoadWithoutRoll) {
+    SplineComputer* flat = Make({{0, 0, 0}, {10, 0, 30}, {-5, 0, 60}, {0, 0, 90}});
+    for (double p : {0.0, 0.2, 0.5, 0.8, 1.0}) {
+        const SplineSample s = flat->Evaluate(p);
+        EXPECT_NEAR(glm::length(s.forward), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::dot(s.up, Vec3(0, 1, 0)), 1.0f, 1e-5f) << "flat road, no roll";
+        EXPECT_NEAR(glm::dot(s.forward, s.up), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(s.right - glm::cross(s.up, s.forward)), 0.0f, 1e-5f);
+        // The forward is the direction of travel.
+        const Vec3 ahead =
+            flat->EvaluatePosition(std::min(1.0, p + 1e-3)) - flat->EvaluatePosition(std::max(0.0, p - 1e-3));
+        EXPECT_GT(glm::dot(glm::normalize(ahead), s.forward), 0.999f);
+    }
+    SplineComputer* straight = Make({{0, 0, 0}, {0, 0, 10}});
+    const SplineSample s = straight->Evaluate(0.5);
+    EXPECT_NEAR(glm::length(s.right - Vec3(1, 0, 0)), 0.0f, 1e-6f) << "right is +X along +Z";
+    // A climbing road tilts its up back, still perpendicular to the direction.
+    SplineComputer* ramp = Make({{0, 0, 0}, {0, 10, 10}});
+    const SplineSample r = ramp->Evaluate(0.5);
+    EXPECT_NEAR(glm::length(r.up - glm::normalize(Vec3(0, 1, -1))), 0.0f, 1e-5f);
+}
+
+TEST_F(SplineComputerTest, ExplicitUpTwistAndSizeAreBlended) {
+    SplineComputer* s = Make({});
+    std::vector<SplinePoint> pts(2);
+    pts[0].position = {0, 0, 0};
+    pts[1].position = {0, 0, 10};
+    pts[0].normal = pts[1].normal = {1, 1, 0};  // a banked road
+    pts[0].size = 2.0f;
+    pts[1].size = 6.0f;
+    s->SetPoints(pts);
+    SplineSample m = s->Evaluate(0.5);
+    EXPECT_NEAR(glm::length(m.up - glm::normalize(Vec3(1, 1, 0))), 0.0f, 1e-5f);
+    EXPECT_NEAR(m.size, 4.0f, 1e-4f);
+
+    pts[0].normal = pts[1].normal = Vec3(0.0f);
+    pts[0].twist = pts[1].twist = 90.0f;
+    s->SetPoints(pts);
+    m = s->Evaluate(0.5);
+    EXPECT_NEAR(std::fabs(glm::dot(m.up, Vec3(1, 0, 0))), 1.0f, 1e-5f) << "a quarter roll turns up sideways";
+    EXPECT_NEAR(glm::dot(m.up, m.forward), 0.0f, 1e-5f);
+}
+
+// ---- rebuilding, space, samples, degenerate input ---------------------------------------------------
+
+TEST_F(SplineComputerTest, RebuildsAtOnceAndRaisesRebuilt) {
+    SplineComputer* s = Make({{0, 0, 0}, {0, 0, 10}});
+    int rebuilt = 0;
+    auto c = s->Rebuilt.Connect([&] { ++rebuilt; });
+    s->SetPoints(std::vector<Vec3>{{0, 0, 0}, {0, 0, 40}});
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_NEAR(s->Length(), 40.0, 1e-4) << "no frame needed for the new table";
+    s->Rebuild();
+    EXPECT_EQ(rebuilt, 2);
+    EXPECT_EQ(s->GetPointCount(), 2);
+}
+
+TEST_F(SplineComputerTest, LocalSplinesFollowTheirTransform) {
+    SplineComputer* s = Make({});
+    s->SetSpace(SplineComputer::Space::Local);
+    s->SetPoints(std::vector<Vec3>{{0, 0, 0}, {0, 0, 10}});
+    int rebuilt = 0;
+    auto c = s->Rebuilt.Connect([&] { ++rebuilt; });
+    s->GetTransform().SetPosition({5, 0, 100});
+    s->GetTransform().SetRotation(QuatFromEuler({0, 90, 0}));  // +Z turns to +X
+    const Vec3 end = s->EvaluatePosition(1.0);
+    EXPECT_NEAR(glm::length(end - Vec3(15, 0, 100)), 0.0f, 1e-4f);
+    EXPECT_EQ(rebuilt, 1) << "the move is picked up by the next query";
+    EXPECT_NEAR(glm::length(s->GetPointPosition(1) - Vec3(15, 0, 100)), 0.0f, 1e-4f);
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(rebuilt, 1) << "no change, no rebuild";
+}
+
+TEST_F(SplineComputerTest, SamplesAreEvenlySpreadWithBothEnds) {
+    SplineComputer* s = Make(SplineTest::WindingRoad());
+    const auto samples = s->GetSamples(2.0f);
+    const double length = s->Length();
+    ASSERT_EQ(samples.size(), static_cast<size_t>(std::ceil(length / 2.0)) + 1);
+    EXPECT_DOUBLE_EQ(samples.front().percent, 0.0);
+    EXPECT_DOUBLE_EQ(samples.back().percent, 1.0);
+    const double step = length / static_cast<double>(samples.size() - 1);
+    EXPECT_LE(step, 2.0);
+    for (size_t i = 1; i < samples.size(); ++i)
+        EXPECT_NEAR(glm::length(samples[i].position - samples[i - 1].position), step, step * 0.01);
+    EXPECT_TRUE(s->GetSamples(0.0f).empty());
+}
+
+TEST_F(SplineComputerTest, DegenerateSplinesAnswerSafely) {
+    SplineComputer* none = Make({});
+    EXPECT_EQ(none->Length(), 0.0);
+    EXPECT_EQ(none->Project({1, 2, 3}).percent, 0.0);
+    EXPECT_TRUE(none->GetSamples(1.0f).empty());
+
+    SplineComputer* one = Make({{3, 4, 5}});
+    EXPECT_EQ(one->Length(), 0.0);
+    EXPECT_EQ(one->EvaluatePosition(0.7), Vec3(3, 4, 5));
+    EXPECT_EQ(one->Travel(0.3, 10.0), 0.3);
+
+    // Repeated points must not poison the curve with NaNs.
+    SplineComputer* dup = Make({{0, 0, 0}, {0, 0, 0}, {0, 0, 10}, {0, 0, 10}, {0, 0, 20}});
+    EXPECT_NEAR(dup->Length(), 20.0, 1e-3);
+    for (double p : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        const SplineSample smp = dup->Evaluate(p);
+        EXPECT_TRUE(std::isfinite(smp.position.z) && std::isfinite(smp.forward.z) && std::isfinite(smp.up.y));
+        EXPECT_NEAR(smp.position.z, 20.0 * p, 1e-2);
+    }
+    EXPECT_EQ(none->EvaluatePosition(std::nan("")), Vec3(0.0f));
+}
+
+}  // namespace
