@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// A picture in memory: 8-bit RGBA rows, top row first. Textures, sprites made in code, the glyph
+// atlas and screenshots all pass through this. The renderer re-uploads an image when its version
+// moves on, so code that edits pixels calls Touch().
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4
+    uint64_t version = 0;
+    std::string debugName;
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
+    const uint8_t* At(int x, int y) const {
+        return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    }
+    void Touch() { ++version; }
+};
+
+using ImagePtr = std::shared_ptr<Image>;
+
+}  // namespace Engine

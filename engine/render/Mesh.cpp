@@ -1,0 +1,54 @@
+#include "engine/render/Mesh.h"
+
+#include <atomic>
+#include <utility>
+
+namespace Engine {
+
+namespace {
+std::atomic<uint64_t> nextMeshId{1};
+}
+
+Mesh::Mesh() : id(nextMeshId++) {}
+Mesh::Mesh(std::string n) : name(std::move(n)), id(nextMeshId++) {}
+
+void Mesh::MarkChanged() {
+    RecalculateBounds();
+    ++version;
+}
+
+SubMesh Mesh::GetSubMesh(int index) const {
+    if (subMeshes.empty()) return SubMesh{0, static_cast<uint32_t>(indices.size())};
+    if (index < 0 || index >= static_cast<int>(subMeshes.size())) return SubMesh{};
+    return subMeshes[static_cast<size_t>(index)];
+}
+
+uint32_t Mesh::AddVertex(const Vec3& p, const Vec3& n, const Vec2& uv) {
+    vertices.push_back(Vertex{p, n, uv});
+    return static_cast<uint32_t>(vertices.size() - 1);
+}
+
+void Mesh::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
+    indices.push_back(a);
+    indices.push_back(b);
+    indices.push_back(c);
+}
+
+void Mesh::AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    AddTriangle(a, b, c);
+    AddTriangle(a, c, d);
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        bounds = Bounds{};
+        return;
+    }
+    bounds.min = bounds.max = vertices.front().position;
+    for (const Vertex& v : vertices) {
+        bounds.min = glm::min(bounds.min, v.position);
+        bounds.max = glm::max(bounds.max, v.position);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,94 @@
+#include "engine/render/RoadMeshBuilder.h"
+
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+Vec3 SafeNormalize(const Vec3& v, const Vec3& fallback) {
+    const float len = glm::length(v);
+    return len > 1e-8f && std::isfinite(len) ? v / len : fallback;
+}
+
+// One strip along the road between two cross-section points `a` and `b` per frame, facing `normal`
+// (given per frame). Strips get their own vertices so kerb edges stay sharp.
+struct StripPoint {
+    Vec3 a, b, normal;
+};
+
+void AddStrip(Mesh& m, const std::vector<StripPoint>& points, const std::vector<float>& v, float uA,
+              float uB) {
+    const uint32_t base = static_cast<uint32_t>(m.vertices.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        m.AddVertex(points[i].a, points[i].normal, Vec2(uA, v[i]));
+        m.AddVertex(points[i].b, points[i].normal, Vec2(uB, v[i]));
+    }
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const uint32_t a0 = base + static_cast<uint32_t>(2 * i), b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
+        const Vec3 face = glm::cross(m.vertices[a1].position - m.vertices[a0].position,
+                                     m.vertices[b0].position - m.vertices[a0].position);
+        // Wind each quad to face its normal whatever order the caller gave a and b in.
+        if (glm::dot(face, points[i].normal + points[i + 1].normal) >= 0) {
+            m.AddTriangle(a0, a1, b0);
+            m.AddTriangle(b0, a1, b1);
+        } else {
+            m.AddTriangle(a0, b0, a1);
+            m.AddTriangle(b0, b1, a1);
+        }
+    }
+}
+
+}  // namespace
+
+MeshPtr RoadMeshBuilder::Build(const std::vector<RoadFrame>& frames) const {
+    auto mesh = std::make_shared<Mesh>("Road");
+    BuildInto(*mesh, frames);
+    return mesh;
+}
+
+void RoadMeshBuilder::BuildInto(Mesh& m, const std::vector<RoadFrame>& frames) const {
+    m.vertices.clear();
+    m.indices.clear();
+    m.subMeshes.assign(2, SubMesh{});
+    if (frames.size() < 2) {
+        m.MarkChanged();
+        return;
+    }
+
+    std::vector<float> v(frames.size(), 0.0f);
+    const float repeat = settings.metresPerTextureRepeat > 0 ? settings.metresPerTextureRepeat : 1.0f;
+    for (size_t i = 1; i < frames.size(); ++i)
+        v[i] = v[i - 1] + glm::distance(frames[i].position, frames[i - 1].position) / repeat;
+
+    std::vector<StripPoint> surface, leftInner, leftTop, leftOuter, rightInner, rightTop, rightOuter;
+    for (const RoadFrame& f : frames) {
+        const Vec3 up = SafeNormalize(f.up, Vec3(0, 1, 0));
+        const Vec3 right = SafeNormalize(f.right, Vec3(1, 0, 0));
+        const float half = std::max(0.0f, f.width) * 0.5f;
+        const Vec3 l0 = f.position - right * half, r0 = f.position + right * half;
+        const Vec3 lift = up * settings.kerbHeight;
+        const Vec3 out = right * settings.kerbWidth;
+        const Vec3 drop = up * (settings.kerbHeight + settings.sideDepth);
+        surface.push_back({l0, r0, up});
+        leftInner.push_back({l0 + lift, l0, right});
+        leftTop.push_back({l0 - out + lift, l0 + lift, up});
+        leftOuter.push_back({l0 - out + lift, l0 - out + lift - drop, -right});
+        rightInner.push_back({r0, r0 + lift, -right});
+        rightTop.push_back({r0 + lift, r0 + out + lift, up});
+        rightOuter.push_back({r0 + out + lift, r0 + out + lift - drop, right});
+    }
+
+    m.subMeshes[SurfaceSubMesh].indexStart = 0;
+    AddStrip(m, surface, v, 0.0f, 1.0f);
+    m.subMeshes[SurfaceSubMesh].indexCount = static_cast<uint32_t>(m.indices.size());
+
+    m.subMeshes[SidesSubMesh].indexStart = static_cast<uint32_t>(m.indices.size());
+    for (const auto* strip : {&leftOuter, &leftTop, &leftInner}) AddStrip(m, *strip, v, 0.0f, 1.0f);
+    for (const auto* strip : {&rightInner, &rightTop, &rightOuter}) AddStrip(m, *strip, v, 0.0f, 1.0f);
+    m.subMeshes[SidesSubMesh].indexCount =
+        static_cast<uint32_t>(m.indices.size()) - m.subMeshes[SidesSubMesh].indexStart;
+    m.MarkChanged();
+}
+
+}  // namespace Engine

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace Engine {
+struct UiDrawList;
+struct UiQuad;
+}  // namespace Engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/render/TextShaper.h"
+
+namespace Engine {
+
+// Text standing in the world (number labels over enemies, walls and bonus pieces), drawn from a
+// glyph atlas after the opaque geometry, blended and depth tested.
+//
+// A fixed label lies in its transform's right/up plane and reads correctly from a camera looking
+// along the label's forward; a billboard turns to the camera's right/up every frame.
+class WorldLabel final : public Component {
+public:
+    enum class Alignment { Left, Center, Right };
+
+    WorldLabel() = default;
+    explicit WorldLabel(std::string t, float sizeInWorldUnits = 1.0f, Color c = Colors::White)
+        : text(std::move(t)), size(sizeInWorldUnits), color(c) {}
+    ~WorldLabel() override;
+
+    std::string text;
+    float size = 1.0f;  // line height in world units
+    Color color = Colors::White;
+    bool billboard = false;
+    Alignment alignment = Alignment::Center;
+
+    // Shaped text, kept until the text or size changes.
+    const ShapedText& Shaped(ITextShaper& shaper);
+
+    int32_t& RegistrySlot() { return registrySlot; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    ShapedText cache;
+    std::string cachedText;
+    float cachedSize = -1;
+    ITextShaper* cachedShaper = nullptr;
+    int32_t registrySlot = -1;
+};
+
+}  // namespace Engine
