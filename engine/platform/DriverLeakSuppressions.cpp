@@ -1,3 +1,5 @@
+// Linked only into sanitized programs that open a GL context (the GL tests, and the game in the
+// sanitizer build); it defines the leak checker's default suppressions.
 // Mesa, LLVM (llvmpipe's JIT) and the display libraries keep process-lifetime allocations that leak
 // detection reports at exit; they are not ours. Our own code stays fully checked.
 //

@@ -1,0 +1,90 @@
+#include <string>
+#include <vector>
+
+#include "PresentationFixture.h"
+#include "engine/core/Prefabs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "game/presentation/CanvasOrientationMatch.h"
+#include "game/presentation/Fader.h"
+#include "game/presentation/FloatingCanvas.h"
+#include "game/presentation/ShellPrefabs.h"
+#include "game/presentation/UIManager.h"
+
+namespace PresentationTests {
+namespace {
+
+class ShellPrefabTest : public PresentationFixture {};
+
+TEST_F(ShellPrefabTest, EveryScreenBuilds) {
+    for (const char* name : {Game::ShellPrefabs::GameCanvas, Game::ShellPrefabs::LogoCanvas,
+                             Game::ShellPrefabs::LoadingCanvas, Game::ShellPrefabs::FloatingText,
+                             Game::ShellPrefabs::ComboText, Game::ShellPrefabs::FloatingCanvas}) {
+        SCOPED_TRACE(name);
+        Engine::GameObject* go = Engine::Instantiate(name);
+        ASSERT_NE(go, nullptr);
+        EXPECT_NE(go->GetComponentInChildren<Engine::Ui::Label>(true), nullptr);
+    }
+    EXPECT_NE(world->Find<VantorCore::FloatingCanvas>()->TextField(), nullptr);
+}
+
+TEST_F(ShellPrefabTest, TheGameCanvasFillsEveryReferenceAndPutsTheFaderOnTop) {
+    Engine::Instantiate(Game::ShellPrefabs::GameCanvas);
+    auto* ui = world->Find<Game::UIManager>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->levelNumberText && ui->gameScoreText && ui->levelScoreText);
+    EXPECT_TRUE(ui->InGameUI && ui->winPanel && ui->gameOverPanel && ui->tutorialObj && ui->settings && ui->fader);
+    EXPECT_TRUE(ui->nextLevelButton && ui->restartButton && ui->settingsButton && ui->hapticButton);
+    EXPECT_FALSE(ui->winPanel->ActiveSelf());
+    EXPECT_FALSE(ui->gameOverPanel->ActiveSelf());
+    EXPECT_FALSE(ui->settings->ActiveSelf());
+    EXPECT_EQ(ui->levelNumberText->Text(), "Level 1");
+    auto* canvas = ui->fader->GetComponent<Engine::Ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->overrideSorting);
+    EXPECT_GT(canvas->sortOrder, ui->GetComponent<Engine::Ui::Canvas>()->sortOrder);
+    // The clear cover must not swallow taps.
+    EXPECT_FALSE(ui->fader->GetComponent<Engine::Ui::Image>()->Enabled());
+    EXPECT_EQ(Engine::World::Current().Find<VantorCore::IFadeTiming>(), ui->fader->GetComponent<VantorCore::Fader>());
+}
+
+// The screens must fit and stay readable on a small phone and in a landscape window.
+TEST_F(ShellPrefabTest, ScreensFitSmallPortraitAndLandscapeWindows) {
+    struct Screen {
+        int w, h;
+    };
+    const Screen screens[] = {{540, 1170}, {1080, 1920}, {1280, 720}};
+    Engine::Instantiate(Game::ShellPrefabs::GameCanvas);
+    auto* ui = world->Find<Game::UIManager>();
+    ui->Initialize();
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        Ui().SetScreenSize(s.w, s.h);
+        for (int panel = 0; panel < 3; ++panel) {
+            if (panel == 0) ui->ShowInGameUI();
+            if (panel == 1) ui->ShowWinCase();
+            if (panel == 2) ui->ShowFailCase();
+            Frames(30);
+            for (Engine::Ui::Label* label : ui->GetGameObject().GetComponentsInChildren<Engine::Ui::Label>()) {
+                const auto* rt = label->GetComponent<Engine::Ui::RectTransform>();
+                const Engine::Ui::UiRect r = rt->ScreenRect();
+                SCOPED_TRACE(label->GetGameObject().Name() + " \"" + label->Text() + "\"");
+                EXPECT_GE(r.min.x, -1.0f);
+                EXPECT_GE(r.min.y, -1.0f);
+                EXPECT_LE(r.Max().x, static_cast<float>(s.w) + 1.0f);
+                EXPECT_LE(r.Max().y, static_cast<float>(s.h) + 1.0f);
+                // At least 16 screen pixels tall text, whatever the window.
+                const float px = label->ResolvedFontSize() * ui->GetComponent<Engine::Ui::Canvas>()->ScaleFactor();
+                EXPECT_GE(px, 16.0f);
+            }
+        }
+    }
+}
+
+TEST_F(ShellPrefabTest, OrientationPicksWhichSideTheCanvasMatches) {
+    EXPECT_FLOAT_EQ(Game::CanvasOrientationMatch::MatchFor(540, 1170), 0.0f);
+    EXPECT_FLOAT_EQ(Game::CanvasOrientationMatch::MatchFor(1280, 720), 1.0f);
+}
+
+}  // namespace
+}  // namespace PresentationTests
