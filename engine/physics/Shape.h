@@ -6,7 +6,7 @@
 #include <array>
 
 #include "engine/math/Math.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 
 namespace Engine {
 class Transform;

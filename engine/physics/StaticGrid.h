@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 
 namespace Engine {
 class Collider;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 
 namespace Engine {
@@ -19,13 +20,6 @@ struct Vertex {
 struct SubMesh {
     uint32_t indexStart = 0;
     uint32_t indexCount = 0;
-};
-
-struct Bounds {
-    Vec3 min{0.0f};
-    Vec3 max{0.0f};
-    Vec3 Center() const { return (min + max) * 0.5f; }
-    Vec3 Size() const { return max - min; }
 };
 
 // Triangles on the CPU; the renderer uploads them on first use and again when the version moves on.

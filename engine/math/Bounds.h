@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-// An axis-aligned box in world space, as colliders report their extent and the broad phase sorts them.
+// An axis-aligned box: the extent of a mesh, of a collider in the broad phase, of anything culled.
 struct Bounds {
     Vec3 min{0.0f};
     Vec3 max{0.0f};
