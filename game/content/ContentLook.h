@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+
+namespace Engine {
+class Mesh;
+class MeshRenderer;
+class SplineComputer;
+}  // namespace Engine
+
+namespace Game {
+
+// Physics and render headers each define an Engine::Bounds, so no file here includes both: this
+// header names meshes only by pointer, and the render side of the builders lives in ContentLook.cpp.
+using ShapeMesh = std::shared_ptr<Engine::Mesh>;
+
+// The colours that tell the track's things apart, and small helpers that give a builder's object a
+// shape. Every kind has its own shape as well as its own colour, so nothing depends on colour alone.
+namespace ContentLook {
+
+inline constexpr Engine::Color Collectable{0.16f, 0.55f, 1.0f, 1};  // blue gems
+inline constexpr Engine::Color EnemyEdible{0.20f, 0.80f, 0.30f, 1};  // green: can be eaten
+inline constexpr Engine::Color EnemyStronger{0.90f, 0.18f, 0.16f, 1};  // red: stronger than the ball
+inline constexpr Engine::Color Player{1.0f, 0.78f, 0.10f, 1};
+inline constexpr Engine::Color Danger{0.95f, 0.35f, 0.10f, 1};      // moving blades, smashers
+inline constexpr Engine::Color Metal{0.55f, 0.58f, 0.64f, 1};       // spikes, posts
+inline constexpr Engine::Color Block{0.48f, 0.30f, 0.70f, 1};       // plain blocks and cylinders
+inline constexpr Engine::Color Bump{0.98f, 0.62f, 0.20f, 1};
+inline constexpr Engine::Color Door{0.62f, 0.40f, 0.22f, 1};
+inline constexpr Engine::Color Booster{0.10f, 0.95f, 0.85f, 1};
+inline constexpr Engine::Color Glass{0.70f, 0.90f, 1.0f, 0.45f};
+inline constexpr Engine::Color Wall{0.85f, 0.45f, 0.35f, 1};
+inline constexpr Engine::Color LabelText{1, 1, 1, 1};
+
+Engine::MaterialPtr MaterialFor(const Engine::Color& colour, bool transparent = false);
+
+// A child named `name` with a mesh renderer, placed and scaled in its parent.
+Engine::GameObject& AddShape(Engine::GameObject& parent, std::string_view name, const ShapeMesh& mesh,
+                             const Engine::Color& colour, const Engine::Vec3& position = Engine::Vec3(0),
+                             const Engine::Vec3& scale = Engine::Vec3(1), bool transparent = false);
+
+// Shared meshes, made once.
+const ShapeMesh& Sphere();
+const ShapeMesh& Box();
+const ShapeMesh& Cylinder();
+const ShapeMesh& Cone();
+const ShapeMesh& Torus();
+const ShapeMesh& Capsule();
+
+// The road's mesh along a spline (slot 0 the surface, 1 the sides, further slots as given).
+Engine::MeshRenderer& AddRoadMesh(Engine::GameObject& road, const Engine::SplineComputer& spline, float width,
+                                  std::vector<Engine::MaterialPtr> slots);
+
+}  // namespace ContentLook
+}  // namespace Game

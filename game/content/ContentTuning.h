@@ -1,0 +1,49 @@
+#pragma once
+#include "game/content/LevelData.h"
+
+namespace Game {
+
+// Sizes and speeds shared by the prefab builders and the path checker, so that what the checker
+// proves about a level is about the objects the builders actually make.
+namespace ContentTuning {
+
+// The ball as the player ball template makes it.
+inline constexpr int32_t BallStartNumberLevel = 1;
+inline constexpr float BallDefaultSpeed = 16.0f;   // metres per second, the default ball settings
+inline constexpr float EnemyBallSpeed = 8.0f;      // the enemy ball settings
+inline constexpr float BallMinRadius = 0.25f;      // sphere of diameter 1 at scale 0.5
+inline constexpr float BallMaxRadius = 0.70f;      // at scale 1.4
+// Sideways room kept between the ball's centre and the road edge.
+inline constexpr float RoadEdgeMargin = 0.6f;
+
+inline constexpr float CollectableRadius = 0.4f;
+inline constexpr float EnemyRadius = 0.6f;
+inline constexpr float BoosterWidth = 2.0f;
+inline constexpr float ObjectDepth = 1.0f;  // along the road, for most objects
+
+// Width across the road of an obstacle kind when the level does not give one. Rotators give the
+// diameter they sweep.
+inline float DefaultObstacleWidth(ObstacleKind kind) {
+    switch (kind) {
+        case ObstacleKind::Default: return 1.5f;
+        case ObstacleKind::Bump: return 2.0f;
+        case ObstacleKind::Cylinder: return 1.2f;
+        case ObstacleKind::GroundSpike: return 1.2f;
+        case ObstacleKind::GroundSpikeTriple: return 3.2f;
+        case ObstacleKind::RotatorCenter: return 3.0f;
+        case ObstacleKind::RotatorStick: return 3.0f;
+        case ObstacleKind::SideSpike: return 2.0f;
+        case ObstacleKind::Smasher: return 2.0f;
+        case ObstacleKind::Stabba: return 1.4f;
+        case ObstacleKind::BreakableDoor: return 0.0f;  // the whole road
+    }
+    return 1.5f;
+}
+
+// Obstacles whose hit throws the ball back (the others hop it or let it through).
+inline bool ThrowsBack(ObstacleKind kind) {
+    return kind != ObstacleKind::Bump && kind != ObstacleKind::BreakableDoor;
+}
+
+}  // namespace ContentTuning
+}  // namespace Game

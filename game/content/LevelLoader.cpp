@@ -1,0 +1,458 @@
+#include "game/content/LevelLoader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include "engine/spline/SplineComputer.h"
+#include "engine/storage/JsonDocument.h"
+#include "engine/storage/TextFile.h"
+#include "game/content/ContentTuning.h"
+#include "game/content/FieldReader.h"
+
+namespace Game {
+namespace {
+
+constexpr std::array<std::string_view, 7> KindNames = {"collectable", "enemy", "obstacle", "speedBoost",
+                                                       "glass",       "wall",  "decoration"};
+constexpr std::array<std::string_view, ObstacleKindCount> ObstacleNames = {
+    "Default",  "Bump",      "Cylinder", "GroundSpike", "GroundSpikeTriple", "RotatorCenter",
+    "RotatorStick", "SideSpike", "Smasher", "Stabba",   "BreakableDoor"};
+constexpr std::array<std::string_view, 6> ShapeNames = {"cube", "sphere", "cylinder", "cone", "torus", "capsule"};
+
+template <size_t N>
+std::string OneOf(const std::array<std::string_view, N>& names) {
+    std::string out;
+    for (std::string_view n : names) out += (out.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+    return out;
+}
+
+template <size_t N>
+int IndexOf(const std::array<std::string_view, N>& names, std::string_view value) {
+    for (size_t i = 0; i < N; ++i)
+        if (names[i] == value) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Metres(double m) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f m", m);
+    return buf;
+}
+
+class LevelParser {
+public:
+    LevelParser(const std::string& file, LevelErrors& errors) : reader(file, errors) {}
+
+    std::optional<LevelData> Parse(std::string_view text, const std::string& id) {
+        const size_t before = reader.ErrorCount();
+        Json doc;
+        std::string parseError;
+        if (!Engine::ParseJsonObject(text, doc, parseError)) {
+            reader.Error("", "not a usable JSON object: " + parseError);
+            return std::nullopt;
+        }
+        LevelData level;
+        level.file = reader.File();
+        level.id = id;
+        level.prefabName = "Level/" + id;
+        reader.KnownKeys(doc, "", {"name", "playerLevel", "road", "sideRoads", "objects", "bonus", "look"});
+
+        if (auto name = reader.String(doc, "", "name", true)) {
+            if (name->empty()) reader.Error("name", "expected a non-empty name such as \"Level 3\"");
+            level.name = *name;
+        }
+        ReadPlayerLevel(doc, level);
+        const bool roadOk = ReadRoad(doc, level);
+        ReadSideRoads(doc, level);
+        ReadObjects(doc, level, roadOk);
+        ReadBonus(doc, level, roadOk);
+        ReadLook(doc, level);
+        if (reader.ErrorCount() != before) return std::nullopt;
+        return level;
+    }
+
+private:
+    void ReadPlayerLevel(const Json& doc, LevelData& level) {
+        const Json* range = reader.Member(doc, "", "playerLevel", true);
+        if (!range || !reader.ExpectObject(*range, "playerLevel")) return;
+        reader.KnownKeys(*range, "playerLevel", {"min", "max"});
+        auto min = reader.Number(*range, "playerLevel", "min", true);
+        auto max = reader.Number(*range, "playerLevel", "max", true);
+        if (min && *min < 0) reader.Error("playerLevel.min", "expected 0 or more, found " + Json(*min).dump());
+        if (min && max && *max <= *min)
+            reader.Error("playerLevel.max", "expected more than playerLevel.min (" + Json(*min).dump() + "), found " +
+                                                Json(*max).dump());
+        if (min) level.minPlayerLevel = static_cast<float>(*min);
+        if (max) level.maxPlayerLevel = static_cast<float>(*max);
+    }
+
+    bool ReadPoints(const Json& holder, const std::string& path, std::vector<Engine::Vec3>& out, double& length) {
+        const Json* points = reader.Member(holder, path, "points", true);
+        if (!points) return false;
+        const std::string pointsPath = FieldReader::Join(path, "points");
+        if (!points->is_array() || points->size() < 2) {
+            reader.Error(pointsPath, "expected an array of at least two points [x, y, z], found " +
+                                         FieldReader::Describe(*points));
+            return false;
+        }
+        bool ok = true;
+        for (size_t i = 0; i < points->size(); ++i) {
+            auto p = reader.Point((*points)[i], FieldReader::Index(pointsPath, i));
+            if (!p) {
+                ok = false;
+                continue;
+            }
+            if (!out.empty() && glm::distance(out.back(), *p) < 0.5f) {
+                reader.Error(FieldReader::Index(pointsPath, i), "expected a point at least 0.5 m from the one before");
+                ok = false;
+            }
+            out.push_back(*p);
+        }
+        if (!ok) return false;
+        length = RoadLength(out);
+        return length > 0;
+    }
+
+    bool ReadRoad(const Json& doc, LevelData& level) {
+        const Json* road = reader.Member(doc, "", "road", true);
+        if (!road || !reader.ExpectObject(*road, "road")) return false;
+        reader.KnownKeys(*road, "road", {"width", "points"});
+        bool ok = true;
+        if (auto w = reader.Number(*road, "road", "width", true)) {
+            if (*w < 2 || *w > 30) {
+                reader.Error("road.width", "expected a width from 2 to 30 metres, found " + Json(*w).dump());
+                ok = false;
+            }
+            level.roadWidth = static_cast<float>(*w);
+        } else {
+            ok = false;
+        }
+        return ReadPoints(*road, "road", level.roadPoints, level.roadLength) && ok;
+    }
+
+    void ReadSideRoads(const Json& doc, LevelData& level) {
+        const Json* roads = reader.Member(doc, "", "sideRoads", false);
+        if (!roads) return;
+        if (!roads->is_array()) {
+            reader.Error("sideRoads", "expected an array of side roads, found " + FieldReader::Describe(*roads));
+            return;
+        }
+        std::set<std::string> names;
+        for (size_t i = 0; i < roads->size(); ++i) {
+            const std::string path = FieldReader::Index("sideRoads", i);
+            const Json& r = (*roads)[i];
+            if (!reader.ExpectObject(r, path)) continue;
+            reader.KnownKeys(r, path, {"name", "width", "points"});
+            SideRoadData side;
+            if (auto name = reader.String(r, path, "name", true)) {
+                side.name = *name;
+                if (name->empty()) reader.Error(FieldReader::Join(path, "name"), "expected a non-empty name");
+                else if (!names.insert(*name).second)
+                    reader.Error(FieldReader::Join(path, "name"), "duplicate side road name \"" + *name + "\"");
+            }
+            if (auto w = reader.Number(r, path, "width", true)) {
+                if (*w < 1 || *w > 30)
+                    reader.Error(FieldReader::Join(path, "width"), "expected a width from 1 to 30 metres");
+                side.width = static_cast<float>(*w);
+            }
+            ReadPoints(r, path, side.points, side.length);
+            level.sideRoads.push_back(std::move(side));
+        }
+    }
+
+    // `at`: metres from the road's start, or a percent of its length written as "40%".
+    std::optional<double> ReadAt(const Json& object, const std::string& path, double length, bool lengthKnown) {
+        const Json* at = reader.Member(object, path, "at", true);
+        if (!at) return std::nullopt;
+        const std::string atPath = FieldReader::Join(path, "at");
+        double metres = 0;
+        if (at->is_number()) {
+            metres = at->get<double>();
+        } else if (at->is_string() && at->get<std::string>().ends_with('%')) {
+            const std::string s = at->get<std::string>();
+            char* end = nullptr;
+            const double pct = std::strtod(s.c_str(), &end);
+            if (end != s.c_str() + s.size() - 1 || s.size() < 2 || !std::isfinite(pct) || pct < 0 || pct > 100) {
+                reader.Error(atPath, "expected a percent from \"0%\" to \"100%\", found " + FieldReader::Describe(*at));
+                return std::nullopt;
+            }
+            metres = pct / 100.0 * length;
+        } else {
+            reader.Error(atPath, "expected metres along the road (a number) or a percent such as \"40%\", found " +
+                                     FieldReader::Describe(*at));
+            return std::nullopt;
+        }
+        if (!std::isfinite(metres) || metres < 0) {
+            reader.Error(atPath, "expected 0 metres or more, found " + at->dump());
+            return std::nullopt;
+        }
+        if (lengthKnown && metres > length + 1e-6) {
+            reader.Error(atPath, "beyond the road's end: " + Metres(metres) + " along a road of " + Metres(length));
+            return std::nullopt;
+        }
+        return metres;
+    }
+
+    void ReadMover(const Json& object, const std::string& path, MoverData& mover) {
+        const Json* m = reader.Member(object, path, "mover", false);
+        if (!m) return;
+        const std::string mp = FieldReader::Join(path, "mover");
+        if (!reader.ExpectObject(*m, mp)) return;
+        constexpr std::array<std::string_view, 4> types = {"rotator", "upDown", "scaler", "moverAndRotator"};
+        auto type = reader.String(*m, mp, "type", true);
+        if (!type) return;
+        switch (IndexOf(types, *type)) {
+            case 0:
+                mover.type = MoverData::Type::Rotator;
+                reader.KnownKeys(*m, mp, {"type", "speed"});
+                mover.speed = static_cast<float>(reader.Number(*m, mp, "speed", false).value_or(120));
+                break;
+            case 1:
+                mover.type = MoverData::Type::UpDown;
+                reader.KnownKeys(*m, mp, {"type", "speed", "height"});
+                mover.speed = static_cast<float>(reader.Number(*m, mp, "speed", false).value_or(3));
+                mover.height = static_cast<float>(reader.Number(*m, mp, "height", false).value_or(2));
+                break;
+            case 2:
+                mover.type = MoverData::Type::Scaler;
+                reader.KnownKeys(*m, mp, {"type", "speed", "amount"});
+                mover.speed = static_cast<float>(reader.Number(*m, mp, "speed", false).value_or(1));
+                mover.amount = static_cast<float>(reader.Number(*m, mp, "amount", false).value_or(0.15));
+                break;
+            case 3:
+                mover.type = MoverData::Type::MoverAndRotator;
+                reader.KnownKeys(*m, mp, {"type", "speed", "from", "to"});
+                mover.speed = static_cast<float>(reader.Number(*m, mp, "speed", false).value_or(3));
+                mover.from = static_cast<float>(reader.Number(*m, mp, "from", true).value_or(0));
+                mover.to = static_cast<float>(reader.Number(*m, mp, "to", true).value_or(0));
+                break;
+            default:
+                reader.Error(FieldReader::Join(mp, "type"),
+                             "expected one of " + OneOf(types) + ", found " + FieldReader::Describe(Json(*type)));
+                return;
+        }
+        if (mover.speed <= 0) reader.Error(FieldReader::Join(mp, "speed"), "expected a speed above 0");
+    }
+
+    void ReadObjects(const Json& doc, LevelData& level, bool roadOk) {
+        const Json* objects = reader.Member(doc, "", "objects", true);
+        if (!objects) return;
+        if (!objects->is_array()) {
+            reader.Error("objects", "expected an array of objects, found " + FieldReader::Describe(*objects));
+            return;
+        }
+        for (size_t i = 0; i < objects->size(); ++i) {
+            const std::string path = FieldReader::Index("objects", i);
+            const Json& o = (*objects)[i];
+            if (!reader.ExpectObject(o, path)) continue;
+            auto kindName = reader.String(o, path, "kind", true);
+            if (!kindName) continue;
+            const int kindIndex = IndexOf(KindNames, *kindName);
+            if (kindIndex < 0) {
+                reader.Error(FieldReader::Join(path, "kind"), "unknown kind " + FieldReader::Describe(o["kind"]) +
+                                                                  " (expected one of " + OneOf(KindNames) + ")");
+                continue;
+            }
+            LevelObject obj;
+            obj.kind = static_cast<ObjectKind>(kindIndex);
+            obj.path = path;
+            ReadObject(o, path, level, roadOk, obj);
+            level.objects.push_back(std::move(obj));
+        }
+    }
+
+    void ReadObject(const Json& o, const std::string& path, const LevelData& level, bool roadOk, LevelObject& obj) {
+        auto field = [&](std::string_view key) { return FieldReader::Join(path, key); };
+        double length = level.roadLength;
+        float width = level.roadWidth;
+        bool lengthKnown = roadOk;
+        switch (obj.kind) {
+            case ObjectKind::Collectable:
+                reader.KnownKeys(o, path, {"kind", "at", "side", "amount", "road"});
+                if (auto road = reader.String(o, path, "road", false)) {
+                    obj.road = *road;
+                    if (const SideRoadData* side = level.FindSideRoad(*road)) {
+                        length = side->length;
+                        width = side->width;
+                        lengthKnown = side->length > 0;
+                    } else {
+                        reader.Error(field("road"), "no side road named \"" + *road + "\" in sideRoads");
+                        lengthKnown = false;
+                    }
+                }
+                if (auto amount = reader.Integer(o, path, "amount", true)) {
+                    if (*amount < 1 || *amount > 10)
+                        reader.Error(field("amount"), "expected a whole number from 1 to 10, found " + std::to_string(*amount));
+                    obj.amount = *amount;
+                }
+                break;
+            case ObjectKind::Enemy: {
+                reader.KnownKeys(o, path, {"kind", "at", "side", "numberLevel", "damageAmount", "distanceToEnable", "roll"});
+                if (auto n = reader.Integer(o, path, "numberLevel", true)) {
+                    if (*n < 1) reader.Error(field("numberLevel"), "expected 1 or more, found " + std::to_string(*n));
+                    obj.numberLevel = *n;
+                }
+                obj.damageAmount = 3;
+                if (auto d = reader.Number(o, path, "distanceToEnable", false)) {
+                    if (*d < 0) reader.Error(field("distanceToEnable"), "expected 0 metres or more");
+                    obj.distanceToEnable = static_cast<float>(*d);
+                }
+                if (auto roll = reader.String(o, path, "roll", false)) {
+                    constexpr std::array<std::string_view, 3> rolls = {"towards", "away", "none"};
+                    const int r = IndexOf(rolls, *roll);
+                    if (r < 0) reader.Error(field("roll"), "expected one of " + OneOf(rolls) + ", found \"" + *roll + "\"");
+                    else obj.roll = static_cast<EnemyRoll>(r);
+                }
+                break;
+            }
+            case ObjectKind::Obstacle:
+                reader.KnownKeys(o, path, {"kind", "type", "at", "side", "damageAmount", "width", "mover"});
+                if (auto type = reader.String(o, path, "type", true)) {
+                    const int t = IndexOf(ObstacleNames, *type);
+                    if (t < 0)
+                        reader.Error(field("type"), "unknown obstacle type \"" + *type + "\" (expected one of " +
+                                                        OneOf(ObstacleNames) + ")");
+                    else obj.obstacle = static_cast<ObstacleKind>(t);
+                }
+                ReadMover(o, path, obj.mover);
+                break;
+            case ObjectKind::SpeedBoost:
+                reader.KnownKeys(o, path, {"kind", "at", "side", "duration"});
+                if (auto d = reader.Number(o, path, "duration", false)) {
+                    if (*d <= 0 || *d > 30) reader.Error(field("duration"), "expected seconds above 0 and at most 30");
+                    obj.duration = static_cast<float>(*d);
+                }
+                break;
+            case ObjectKind::Glass:
+            case ObjectKind::Wall:
+                reader.KnownKeys(o, path, {"kind", "at", "side", "width"});
+                break;
+            case ObjectKind::Decoration:
+                reader.KnownKeys(o, path, {"kind", "at", "side", "shape", "size", "mover"});
+                if (auto shape = reader.String(o, path, "shape", true)) {
+                    if (IndexOf(ShapeNames, *shape) < 0)
+                        reader.Error(field("shape"), "expected one of " + OneOf(ShapeNames) + ", found \"" + *shape + "\"");
+                    obj.shape = *shape;
+                }
+                if (auto s = reader.Number(o, path, "size", false)) {
+                    if (*s <= 0 || *s > 20) reader.Error(field("size"), "expected a size above 0 and at most 20 metres");
+                    obj.size = static_cast<float>(*s);
+                }
+                ReadMover(o, path, obj.mover);
+                break;
+        }
+        if (obj.kind == ObjectKind::Enemy || obj.kind == ObjectKind::Obstacle) {
+            const bool required = obj.kind == ObjectKind::Obstacle;
+            if (auto dmg = reader.Integer(o, path, "damageAmount", required)) {
+                if (*dmg < 0) reader.Error(field("damageAmount"), "expected 0 or more, found " + std::to_string(*dmg));
+                obj.damageAmount = *dmg;
+            }
+        }
+        if (auto at = ReadAt(o, path, length, lengthKnown)) obj.at = *at;
+        // Decorations stand beside the road; everything else must be on it.
+        const bool sideRequired = obj.kind == ObjectKind::Collectable || obj.kind == ObjectKind::Enemy ||
+                                  obj.kind == ObjectKind::Decoration;
+        if (auto side = reader.Number(o, path, "side", sideRequired)) {
+            obj.side = static_cast<float>(*side);
+            const float half = width * 0.5f;
+            if (obj.kind != ObjectKind::Decoration && std::abs(obj.side) > half)
+                reader.Error(field("side"), "expected a sideways offset within the road (" + Json(-half).dump() +
+                                                " to " + Json(half).dump() + " m), found " + Json(*side).dump());
+        }
+        if (obj.kind == ObjectKind::Obstacle || obj.kind == ObjectKind::Glass || obj.kind == ObjectKind::Wall) {
+            if (auto w = reader.Number(o, path, "width", false)) {
+                if (*w <= 0 || *w > width)
+                    reader.Error(field("width"), "expected a width above 0 and at most the road's " + Json(width).dump() +
+                                                     " m, found " + Json(*w).dump());
+                obj.width = static_cast<float>(*w);
+            } else {
+                obj.width = obj.kind == ObjectKind::Obstacle ? ContentTuning::DefaultObstacleWidth(obj.obstacle) : 0.0f;
+                if (obj.width <= 0) obj.width = width;
+            }
+        }
+    }
+
+    void ReadBonus(const Json& doc, LevelData& level, bool roadOk) {
+        level.bonusAt = level.roadLength;
+        const Json* bonus = reader.Member(doc, "", "bonus", false);
+        if (!bonus || !reader.ExpectObject(*bonus, "bonus")) return;
+        reader.KnownKeys(*bonus, "bonus", {"at"});
+        if (auto at = ReadAt(*bonus, "bonus", level.roadLength, roadOk)) {
+            level.bonusAt = *at;
+            if (!roadOk) return;
+            for (const LevelObject& o : level.objects) {
+                if (o.road.empty() && o.kind != ObjectKind::Decoration && o.at > *at) {
+                    reader.Error("bonus.at", "expected the bonus section after every object on the road, but " +
+                                                 o.path + " is at " + Metres(o.at) + ", past " + Metres(*at));
+                    break;
+                }
+            }
+        }
+    }
+
+    void ReadLook(const Json& doc, LevelData& level) {
+        const Json* look = reader.Member(doc, "", "look", false);
+        if (!look || !reader.ExpectObject(*look, "look")) return;
+        reader.KnownKeys(*look, "look", {"road", "side", "sideRoad", "sideRoadSide", "sideRoadSecondSide", "fog", "sky"});
+        LevelLook& l = level.look;
+        auto colour = [&](const Json& holder, std::string_view path, std::string_view key, Engine::Color& out) {
+            if (auto c = reader.Colour(holder, path, key, false)) out = *c;
+        };
+        colour(*look, "look", "road", l.road);
+        colour(*look, "look", "side", l.side);
+        colour(*look, "look", "sideRoad", l.sideRoad);
+        colour(*look, "look", "sideRoadSide", l.sideRoadSide);
+        colour(*look, "look", "sideRoadSecondSide", l.sideRoadSecondSide);
+        colour(*look, "look", "fog", l.fog);
+        if (const Json* sky = reader.Member(*look, "look", "sky", false)) {
+            if (reader.ExpectObject(*sky, "look.sky")) {
+                reader.KnownKeys(*sky, "look.sky", {"top", "horizon", "bottom"});
+                colour(*sky, "look.sky", "top", l.skyTop);
+                colour(*sky, "look.sky", "horizon", l.skyHorizon);
+                colour(*sky, "look.sky", "bottom", l.skyBottom);
+            }
+        }
+    }
+
+    FieldReader reader;
+};
+
+}  // namespace
+
+std::string_view ObjectKindName(ObjectKind kind) {
+    return KindNames[static_cast<size_t>(kind)];
+}
+
+std::string_view ObstacleKindName(ObstacleKind kind) {
+    const auto i = static_cast<size_t>(kind);
+    return i < ObstacleNames.size() ? ObstacleNames[i] : std::string_view("?");
+}
+
+std::string ObstacleClassName(ObstacleKind kind) {
+    return std::string(ObstacleKindName(kind)) + "Obstacle";
+}
+
+double RoadLength(const std::vector<Engine::Vec3>& points) {
+    Engine::SplineComputer spline;
+    spline.SetPoints(points);
+    return spline.Length();
+}
+
+std::optional<LevelData> ParseLevel(std::string_view text, const std::string& file, const std::string& id,
+                                    LevelErrors& errors) {
+    LevelParser parser(file, errors);
+    return parser.Parse(text, id);
+}
+
+std::optional<LevelData> LoadLevelFile(const std::filesystem::path& path, LevelErrors& errors) {
+    std::string readError;
+    auto content = Engine::ReadText(path, &readError);
+    if (!content) {
+        errors.push_back(LevelError{path.string(), "", "cannot be read" + (readError.empty() ? "" : ": " + readError)});
+        return std::nullopt;
+    }
+    return ParseLevel(content->text, path.string(), path.stem().string(), errors);
+}
+
+}  // namespace Game

@@ -1,0 +1,254 @@
+// The level root prefabs, built from level data: the Level component with the level's range and
+// look, the road (spline, mesh, ground and rails), the side roads, the player holder, every object
+// placed along the road, and the reserved place of the bonus section.
+#include <algorithm>
+#include <cmath>
+#include "engine/core/Prefabs.h"
+#include "engine/core/World.h"
+#include "engine/spline/SplineComputer.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePositioner.h"
+#include "game/content/ContentLook.h"
+#include "game/content/ContentPrefabs.h"
+#include "game/content/ContentTuning.h"
+#include "game/content/PhysicsParts.h"
+#include "game/content/RoadBounds.h"
+#include "game/core/BaseLevelManager.h"
+#include "game/level/CollectableController.h"
+#include "game/level/EnemyBase.h"
+#include "game/level/Level.h"
+#include "game/level/MoverAndRotator.h"
+#include "game/level/ObstacleBase.h"
+#include "game/level/PlayerDetector.h"
+#include "game/level/Rotator.h"
+#include "game/level/Scaler.h"
+#include "game/level/SpeedBoostController.h"
+#include "game/level/UpDownMover.h"
+#include "game/player/NumberLevelText.h"
+#include "game/player/PlayerHolder.h"
+#include "game/player/PlayerManager.h"
+
+namespace Game {
+namespace {
+
+using Engine::Vec3;
+
+Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name, const Vec3& at = Vec3(0)) {
+    Engine::GameObject* go = Engine::World::Current().CreateObject(name, &parent.GetTransform());
+    go->GetTransform().SetLocalPosition(at);
+    return *go;
+}
+
+Engine::SplineComputer& BuildRoad(Engine::GameObject& parent, const std::string& name,
+                                  const std::vector<Vec3>& points, float width,
+                                  std::vector<Engine::MaterialPtr> slots, Engine::MeshRenderer*& renderer) {
+    Engine::GameObject& road = Child(parent, name);
+    auto* spline = road.AddComponent<Engine::SplineComputer>();
+    std::vector<Engine::SplinePoint> sp;
+    for (const Vec3& p : points) sp.emplace_back(p, width);
+    spline->SetPoints(std::move(sp));
+
+    renderer = &ContentLook::AddRoadMesh(road, *spline, width, std::move(slots));
+    AddGroundColliders(road, *spline, width);
+    return *spline;
+}
+
+void PlaceOnRoad(Engine::GameObject& go, Engine::SplineComputer& road, const LevelObject& o) {
+    if (auto* positioner = go.GetComponent<Engine::SplinePositioner>()) {
+        positioner->motion.offset = Engine::Vec2(o.side, 0);
+        positioner->SetSpline(&road);
+        positioner->SetDistance(o.at);
+    }
+}
+
+void AddMover(Engine::GameObject& root, const MoverData& mover, Engine::Transform& target) {
+    switch (mover.type) {
+        case MoverData::Type::None: break;
+        case MoverData::Type::Rotator: {
+            auto* r = root.AddComponent<Rotator>();
+            r->targetTransform = &target;
+            r->rotateAngle = mover.speed;
+            break;
+        }
+        case MoverData::Type::UpDown: {
+            auto* m = root.AddComponent<UpDownMover>();
+            m->targetTransform = &target;
+            m->upPoint = &Child(root, "Up", Vec3(0, mover.height, 0)).GetTransform();
+            m->downPoint = &Child(root, "Down", Vec3(0)).GetTransform();
+            m->speed = mover.speed;
+            break;
+        }
+        case MoverData::Type::Scaler: {
+            auto* s = root.AddComponent<Scaler>();
+            s->targetTransform = &target;
+            const float half = 0.5f / mover.speed;
+            for (Engine::Curve* c : {&s->curveX, &s->curveY, &s->curveZ})
+                *c = Engine::Curve::EaseInOut(0, 1 - mover.amount, half, 1 + mover.amount);
+            break;
+        }
+        case MoverData::Type::MoverAndRotator: {
+            auto* m = root.AddComponent<MoverAndRotator>();
+            m->targetTransform = &target;
+            m->moveSpeed = mover.speed;
+            m->transforms.push_back(&Child(root, "From", Vec3(mover.from, 0, 0)).GetTransform());
+            m->transforms.push_back(&Child(root, "To", Vec3(mover.to, 0, 0)).GetTransform());
+            target.SetLocalPosition(Vec3(mover.from, 0, 0));
+            break;
+        }
+    }
+}
+
+void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engine::SplineComputer* sideRoad,
+                 const LevelData& level, const LevelObject& o) {
+    Engine::SplineComputer& spline = sideRoad ? *sideRoad : road;
+    switch (o.kind) {
+        case ObjectKind::Collectable: {
+            Engine::GameObject* go = Engine::Instantiate(PrefabNames::Collectable, &objects.GetTransform());
+            PlaceOnRoad(*go, spline, o);
+            auto* c = go->GetComponent<CollectableController>();
+            c->amount = o.amount;
+            c->forSideRoad = sideRoad != nullptr;
+            if (auto* label = go->GetComponentInChildren<NumberLevelText>(true)) label->SetText("+" + std::to_string(o.amount));
+            break;
+        }
+        case ObjectKind::Enemy: {
+            Engine::GameObject* go = Engine::Instantiate(PrefabNames::EnemyBall, &objects.GetTransform());
+            auto* follower = go->GetComponent<Engine::SplineFollower>();
+            follower->motion.offset = Engine::Vec2(o.side, 0);
+            follower->direction = o.roll == EnemyRoll::Away ? Engine::SplineDirection::Forward : Engine::SplineDirection::Backward;
+            follower->SetSpline(&spline, spline.DistanceToPercent(o.at));
+            auto* enemy = go->GetComponent<EnemyBase>();
+            enemy->numberLevel = o.numberLevel;
+            enemy->damageAmount = o.damageAmount;
+            // An enemy that stays put never hears the ball approach.
+            go->GetComponent<PlayerDetector>()->distanceToEnable = o.roll == EnemyRoll::None ? -1.0f : o.distanceToEnable;
+            break;
+        }
+        case ObjectKind::Obstacle: {
+            Engine::GameObject* go = Engine::Instantiate(PrefabNames::Obstacle(o.obstacle), &objects.GetTransform());
+            PlaceOnRoad(*go, spline, o);
+            go->GetComponent<ObstacleBase>()->damageAmount = o.damageAmount;
+            Engine::Transform* body = go->GetTransform().Find("Body");
+            const float built = o.obstacle == ObstacleKind::BreakableDoor ? 1.0f : ContentTuning::DefaultObstacleWidth(o.obstacle);
+            if (std::abs(o.width - built) > 1e-4f) {
+                Vec3 s = body->LocalScale();
+                s.x *= o.width / built;
+                body->SetLocalScale(s);
+            }
+            MoverData mover = o.mover;
+            if (mover.type == MoverData::Type::None) {
+                // Rotators turn and smashers smash even when the level says nothing more.
+                if (o.obstacle == ObstacleKind::RotatorCenter || o.obstacle == ObstacleKind::RotatorStick)
+                    mover = MoverData{MoverData::Type::Rotator, 120};
+                else if (o.obstacle == ObstacleKind::Smasher)
+                    mover = MoverData{MoverData::Type::UpDown, 3, 2.5f};
+            }
+            AddMover(*go, mover, *body);
+            break;
+        }
+        case ObjectKind::SpeedBoost: {
+            Engine::GameObject* go = Engine::Instantiate(PrefabNames::SpeedBoost, &objects.GetTransform());
+            PlaceOnRoad(*go, spline, o);
+            go->GetComponent<SpeedBoostController>()->duration = o.duration;
+            break;
+        }
+        case ObjectKind::Glass:
+        case ObjectKind::Wall: {
+            Engine::GameObject* go = Engine::Instantiate(o.kind == ObjectKind::Glass ? PrefabNames::Glass : PrefabNames::Wall,
+                                                         &objects.GetTransform());
+            PlaceOnRoad(*go, spline, o);
+            Vec3 s = go->GetTransform().LocalScale();
+            go->GetTransform().SetLocalScale(Vec3(s.x * o.width, s.y, s.z));
+            break;
+        }
+        case ObjectKind::Decoration: {
+            Engine::GameObject& go = Child(objects, "Decoration");
+            go.AddComponent<Engine::SplinePositioner>();
+            PlaceOnRoad(go, spline, o);
+            using namespace ContentLook;
+            const ShapeMesh& mesh = o.shape == "sphere"     ? Sphere()
+                                          : o.shape == "cylinder" ? Cylinder()
+                                          : o.shape == "cone"     ? Cone()
+                                          : o.shape == "torus"    ? Torus()
+                                          : o.shape == "capsule"  ? Capsule()
+                                                                  : Box();
+            Engine::GameObject& shape = AddShape(go, "Shape", mesh, level.look.side, Vec3(0, o.size * 0.5f, 0), Vec3(o.size));
+            AddMover(go, o.mover, shape.GetTransform());
+            break;
+        }
+    }
+}
+
+void BuildLevel(Engine::GameObject& root, const LevelData& data) {
+    using namespace ContentLook;
+    auto* level = root.AddComponent<Level>();
+    level->minPlayerLevel = data.minPlayerLevel;
+    level->maxPlayerLevel = data.maxPlayerLevel;
+    level->fogColor = data.look.fog;
+    level->skyboxMaterial = SkyboxMaterial{data.name + " sky", data.look.skyTop, data.look.skyBottom};
+    level->roadMaterial = MaterialFor(data.look.road);
+    level->sideMaterial = MaterialFor(data.look.side);
+    level->sideRoadMaterial = MaterialFor(data.look.sideRoad);
+    level->sideRoadSideMaterial = MaterialFor(data.look.sideRoadSide);
+    level->sideRoadSecondSideMaterial = MaterialFor(data.look.sideRoadSecondSide);
+
+    Engine::MeshRenderer* roadRenderer = nullptr;
+    Engine::SplineComputer& road =
+        BuildRoad(root, "Road", data.roadPoints, data.roadWidth, {level->roadMaterial, level->sideMaterial}, roadRenderer);
+    level->roadRenderer = roadRenderer;
+
+    std::vector<Engine::SplineComputer*> sideSplines;
+    for (const SideRoadData& side : data.sideRoads) {
+        Engine::MeshRenderer* r = nullptr;
+        sideSplines.push_back(&BuildRoad(root, "SideRoad/" + side.name, side.points, side.width,
+                                         {level->sideRoadMaterial, level->sideRoadSideMaterial, level->sideRoadSecondSideMaterial}, r));
+        level->sideRoadMeshList.emplace_back(r);
+    }
+
+    Engine::GameObject& holderObject = Child(root, "PlayerHolder");
+    auto* follower = holderObject.AddComponent<Engine::SplineFollower>();
+    follower->follow = false;
+    follower->followSpeed = 0;
+    follower->SetSpline(&road, 0.0);
+    auto* holder = holderObject.AddComponent<PlayerHolder>();
+    holder->ballTemplate = PrefabNames::PlayerBall;
+    holder->SetFollower(follower);
+    holderObject.AddComponent<RoadBounds>(data.roadWidth * 0.5f - ContentTuning::RoadEdgeMargin);
+
+    Engine::GameObject& objects = Child(root, "Objects");
+    for (const LevelObject& o : data.objects) {
+        Engine::SplineComputer* sideRoad = nullptr;
+        if (!o.road.empty())
+            for (size_t i = 0; i < data.sideRoads.size(); ++i)
+                if (data.sideRoads[i].name == o.road) sideRoad = sideSplines[i];
+        BuildObject(objects, road, sideRoad, data, o);
+    }
+
+    // Where the bonus section will attach (its builder comes with the bonus feature).
+    Engine::GameObject& bonus = Child(root, "BonusPlace");
+    auto* place = bonus.AddComponent<Engine::SplinePositioner>();
+    place->SetSpline(&road);
+    place->SetDistance(data.bonusAt);
+}
+
+}  // namespace
+
+void RoadBounds::Start() {
+    if (auto* holder = GetComponent<PlayerHolder>()) {
+        const float b = bound;
+        link = holder->CallWhenPlayerExists([b](PlayerManager& player) { player.SetNewBounds(b); });
+    }
+}
+
+void RegisterLevelPrefabs(const LevelSet& set) {
+    RegisterTrackPrefabs();
+    for (const LevelData& level : set.levels)
+        Engine::Prefabs::Register(level.prefabName, [level](Engine::GameObject& root) { BuildLevel(root, level); });
+}
+
+void ConfigureLevelManager(VantorCore::BaseLevelManager& manager, const LevelSet& set) {
+    manager.SetLevelList(set.orderedPrefabs);
+    manager.SetRandomLevelList(set.randomPrefabs);
+}
+
+}  // namespace Game

@@ -1,0 +1,269 @@
+#include "game/content/PathChecker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include "engine/math/Saturating.h"
+#include "game/content/ContentTuning.h"
+
+namespace Game {
+namespace {
+
+struct Footprint {
+    const LevelObject* object = nullptr;
+    double at = 0;      // where the ball meets it
+    float left = 0;     // lateral extent, metres from the centre line
+    float right = 0;
+};
+
+constexpr float RowSpan = 1.5f;         // objects this close along the road are met together
+constexpr float AvoidMargin = 0.25f;    // extra room kept from anything dangerous
+
+Footprint MakeFootprint(const LevelObject& o, const PathSettings& s) {
+    Footprint f;
+    f.object = &o;
+    f.at = o.at;
+    float half = 0.5f;
+    float from = 0, to = 0;
+    switch (o.kind) {
+        case ObjectKind::Collectable: half = ContentTuning::CollectableRadius; break;
+        case ObjectKind::Enemy:
+            half = ContentTuning::EnemyRadius;
+            f.at = EnemyMeetingPoint(o, s);
+            break;
+        case ObjectKind::Obstacle:
+            half = o.width * 0.5f;
+            if (o.mover.type == MoverData::Type::MoverAndRotator) {
+                from = std::min(o.mover.from, o.mover.to);
+                to = std::max(o.mover.from, o.mover.to);
+            }
+            break;
+        case ObjectKind::SpeedBoost: half = ContentTuning::BoosterWidth * 0.5f; break;
+        case ObjectKind::Glass:
+        case ObjectKind::Wall: half = o.width * 0.5f; break;
+        case ObjectKind::Decoration: half = 0; break;
+    }
+    f.left = o.side + from - half;
+    f.right = o.side + to + half;
+    return f;
+}
+
+// The damage rule of the number level: below 5 every hit costs one level; from 5 on a hit costs
+// its damage but leaves at least 1.
+int32_t AfterDamage(int32_t level, int32_t damage) {
+    if (level < 5) return level - 1;
+    const int32_t next = Engine::SatSub(level, damage);
+    return next <= 0 ? 1 : next;
+}
+
+bool Overlaps(const Footprint& f, float lane, float ballRadius) {
+    return lane > f.left - ballRadius && lane < f.right + ballRadius;
+}
+
+struct LaneResult {
+    bool allowed = true;
+    int32_t level = 0;
+    int collected = 0, eaten = 0, avoidedEnemies = 0, avoidedObstacles = 0;
+    std::vector<double> boosts;  // durations taken
+    std::string taken;
+    std::string blocker;  // what made it forbidden
+};
+
+LaneResult TryLane(const std::vector<Footprint>& row, float lane, int32_t level) {
+    LaneResult r;
+    r.level = level;
+    auto note = [&](const std::string& s) { r.taken += (r.taken.empty() ? "" : ", ") + s; };
+    for (const Footprint& f : row) {
+        const LevelObject& o = *f.object;
+        // What surely touches (the smallest ball) and what might (the largest ball and a margin).
+        const bool touches = Overlaps(f, lane, ContentTuning::BallMinRadius);
+        const bool mayTouch = Overlaps(f, lane, ContentTuning::BallMaxRadius + AvoidMargin);
+        switch (o.kind) {
+            case ObjectKind::Collectable:
+                if (touches) {
+                    r.level = Engine::SatAdd(r.level, o.amount);
+                    ++r.collected;
+                    note("collectable +" + std::to_string(o.amount));
+                }
+                break;
+            case ObjectKind::Enemy:
+                if (touches && r.level >= o.numberLevel) {
+                    r.level = Engine::SatAdd(r.level, o.numberLevel);
+                    ++r.eaten;
+                    note("enemy " + std::to_string(o.numberLevel) + " eaten");
+                } else if (mayTouch && r.level < o.numberLevel) {
+                    // An enemy the ball cannot eat throws it back, even in a glancing touch.
+                    r.allowed = false;
+                    r.blocker = o.path + " (enemy " + std::to_string(o.numberLevel) + ")";
+                } else if (!mayTouch && r.level < o.numberLevel) {
+                    ++r.avoidedEnemies;
+                }
+                // An edible enemy only brushed may or may not be eaten; counting no gain is safe.
+                break;
+            case ObjectKind::Obstacle:
+                if (mayTouch) {
+                    if (ContentTuning::ThrowsBack(o.obstacle)) {
+                        r.allowed = false;
+                        r.blocker = o.path + " (" + std::string(ObstacleKindName(o.obstacle)) + ")";
+                    } else {
+                        r.level = AfterDamage(r.level, o.damageAmount);
+                        note(std::string(ObstacleKindName(o.obstacle)) + " -" + std::to_string(o.damageAmount));
+                    }
+                } else {
+                    ++r.avoidedObstacles;
+                }
+                break;
+            case ObjectKind::SpeedBoost:
+                if (touches) {
+                    r.boosts.push_back(o.duration);
+                    note("boost");
+                }
+                break;
+            case ObjectKind::Glass:
+            case ObjectKind::Wall:
+            case ObjectKind::Decoration: break;
+        }
+        if (!r.allowed) break;
+    }
+    return r;
+}
+
+}  // namespace
+
+PathSettings DefaultPathSettings() {
+    return PathSettings{ContentTuning::BallStartNumberLevel, ContentTuning::BallDefaultSpeed,
+                        ContentTuning::EnemyBallSpeed};
+}
+
+double EnemyMeetingPoint(const LevelObject& enemy, const PathSettings& s) {
+    const double d = enemy.distanceToEnable;
+    switch (enemy.roll) {
+        case EnemyRoll::Towards: return enemy.at - s.enemySpeed * d / (s.ballSpeed + s.enemySpeed);
+        case EnemyRoll::Away:
+            if (s.ballSpeed <= s.enemySpeed) return std::numeric_limits<double>::infinity();
+            return enemy.at + s.enemySpeed * d / (s.ballSpeed - s.enemySpeed);
+        case EnemyRoll::None: return enemy.at;
+    }
+    return enemy.at;
+}
+
+PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings) {
+    PathReport report;
+    std::vector<Footprint> prints;
+    for (const LevelObject& o : level.objects) {
+        if (!o.road.empty() || o.kind == ObjectKind::Decoration) continue;  // side roads are not walked yet
+        Footprint f = MakeFootprint(o, settings);
+        if (!std::isfinite(f.at) || f.at > level.bonusAt) {
+            if (o.kind == ObjectKind::Enemy) continue;  // rolls away before the ball reaches it
+        }
+        prints.push_back(f);
+    }
+    std::stable_sort(prints.begin(), prints.end(), [](const Footprint& a, const Footprint& b) { return a.at < b.at; });
+
+    const float bound = level.roadWidth * 0.5f - ContentTuning::RoadEdgeMargin;
+    int32_t lvl = settings.startLevel;
+    report.lowestLevel = std::numeric_limits<int32_t>::max();
+    report.highestLevel = lvl;
+    report.narrowestGap = level.roadWidth;
+    float lane = 0;
+    bool gained = false;
+    // Time: distance at the default speed, less what boosters save. A boost multiplies the speed by
+    // 1.5 (1.05 when another one runs) for its duration.
+    double boostEndsAt = -1;  // seconds, on the run's clock
+    double clock = 0, lastAt = 0;
+    double speed = settings.ballSpeed;
+    auto advanceTo = [&](double at) {
+        double remaining = at - lastAt;
+        while (remaining > 1e-9) {
+            if (boostEndsAt > clock) {
+                const double boostedMetres = (boostEndsAt - clock) * speed;
+                if (boostedMetres >= remaining) {
+                    clock += remaining / speed;
+                    remaining = 0;
+                } else {
+                    clock = boostEndsAt;
+                    remaining -= boostedMetres;
+                    speed = settings.ballSpeed;
+                }
+            } else {
+                speed = settings.ballSpeed;
+                clock += remaining / speed;
+                remaining = 0;
+            }
+        }
+        lastAt = at;
+    };
+
+    size_t i = 0;
+    while (i < prints.size()) {
+        size_t end = i + 1;
+        while (end < prints.size() && prints[end].at - prints[i].at <= RowSpan) ++end;
+        std::vector<Footprint> row(prints.begin() + static_cast<std::ptrdiff_t>(i),
+                                   prints.begin() + static_cast<std::ptrdiff_t>(end));
+        advanceTo(row.front().at);
+
+        LaneResult best;
+        best.allowed = false;
+        float bestLane = lane;
+        float runStart = 0, widest = 0;
+        bool inRun = false;
+        std::string blocker;
+        const int lanes = static_cast<int>(std::floor(2 * bound / settings.lateralStep + 1e-4f));
+        for (int k = 0; k <= lanes; ++k) {
+            const float x = -bound + static_cast<float>(k) * settings.lateralStep;
+            LaneResult r = TryLane(row, x, lvl);
+            if (r.allowed && !inRun) {
+                inRun = true;
+                runStart = x;
+            }
+            if (inRun) widest = std::max(widest, x - runStart + settings.lateralStep);
+            if (!r.allowed) {
+                inRun = false;
+                if (blocker.empty()) blocker = r.blocker;
+                continue;
+            }
+            const bool better = !best.allowed || r.level > best.level ||
+                                (r.level == best.level && std::abs(x - lane) < std::abs(bestLane - lane));
+            if (better) {
+                best = r;
+                bestLane = x;
+            }
+        }
+        if (!best.allowed) {
+            report.failure = "no lane gets past " + blocker + " at " + std::to_string(static_cast<int>(row.front().at)) +
+                             " m with level " + std::to_string(lvl);
+            report.finalLevel = lvl;
+            return report;
+        }
+        report.narrowestGap = std::min(report.narrowestGap, widest);
+        lvl = best.level;
+        lane = bestLane;
+        report.collected += best.collected;
+        report.enemiesEaten += best.eaten;
+        report.enemiesAvoided += best.avoidedEnemies;
+        report.obstaclesAvoided += best.avoidedObstacles;
+        for (double d : best.boosts) {
+            const bool running = boostEndsAt > clock;
+            speed *= running ? 1.05 : 1.5;
+            boostEndsAt = std::max(boostEndsAt, clock + d);
+        }
+        report.steps.push_back(PathStep{row.front().at, lane, lvl, best.taken});
+        report.highestLevel = std::max(report.highestLevel, lvl);
+        if (lvl > settings.startLevel) gained = true;
+        if (gained) report.lowestLevel = std::min(report.lowestLevel, lvl);
+        if (lvl <= 0) {
+            report.failure = "the level reaches 0 at " + std::to_string(static_cast<int>(row.front().at)) + " m";
+            report.finalLevel = lvl;
+            return report;
+        }
+        i = end;
+    }
+    advanceTo(level.bonusAt);
+    report.seconds = clock;
+    report.finalLevel = lvl;
+    if (report.lowestLevel == std::numeric_limits<int32_t>::max()) report.lowestLevel = lvl;
+    report.winnable = true;
+    return report;
+}
+
+}  // namespace Game

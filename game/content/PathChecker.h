@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "game/content/LevelData.h"
+
+namespace Game {
+
+struct PathSettings {
+    int32_t startLevel;
+    float ballSpeed;
+    float enemySpeed;
+    float lateralStep = 0.1f;  // the lanes tried across the road
+};
+PathSettings DefaultPathSettings();
+
+// One row of the walk: the objects met together and what the chosen lane did with them.
+struct PathStep {
+    double at = 0;
+    float lane = 0;
+    int32_t levelAfter = 0;
+    std::string taken;  // "collectable +3, enemy 8 eaten"
+};
+
+struct PathReport {
+    bool winnable = false;
+    std::string failure;  // why not, naming the object path
+    int32_t finalLevel = 0;
+    int32_t lowestLevel = 0;  // the lowest level along the path, after the first gain
+    int32_t highestLevel = 0;
+    double seconds = 0;       // time to the bonus section at the default speed, with boosters
+    int obstaclesAvoided = 0;
+    int enemiesEaten = 0;
+    int enemiesAvoided = 0;
+    int collected = 0;
+    float narrowestGap = 0;  // the narrowest lane range the path had to fit through (metres)
+    std::vector<PathStep> steps;
+};
+
+// Walks a greedy best path through a level's main road: objects met together (within a metre or
+// so along the road, where an enemy ball meets the player rather than where it stands) form a row,
+// and for each row the ball takes the lane across the road that leaves it with the highest level.
+// Lanes are kept clear of anything that throws the ball back (obstacles other than bumps and
+// breakable doors, enemies above the ball's level), so that the walk's order of events is the run's.
+// Succeeding proves the level can be won; failing says where the greedy path got stuck.
+PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings = DefaultPathSettings());
+
+// Where an enemy ball meets a ball rolling at the default speed (its `at` moved by its own roll).
+double EnemyMeetingPoint(const LevelObject& enemy, const PathSettings& settings);
+
+}  // namespace Game

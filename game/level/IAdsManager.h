@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Event.h"
+
+namespace Game {
+
+// The advert gateway as the level sees it: whether the advert SDK is ready, the one-shot
+// announcement when it becomes ready, and the interstitial.
+class IAdsManager {
+public:
+    virtual ~IAdsManager() = default;
+    virtual bool IsAdsInit() const = 0;
+    virtual Engine::Event<>& OnAdsInitAction() = 0;
+    virtual void PlayInterAd() = 0;
+};
+
+}  // namespace Game

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+#include "game/remote/SceneLook.h"
+
+namespace Game {
+
+// Remote overrides of a level's look, by the number of the level being played; each answers the
+// level's own value when nothing overrides it.
+class IRemoteMaterialChanger {
+public:
+    virtual ~IRemoteMaterialChanger() = default;
+    virtual const SkyboxMaterial* GetRemoteSkyboxMaterial(const SkyboxMaterial* levelDefault,
+                                                          int32_t levelNumber) = 0;
+    virtual Engine::Color GetRemoteFogColor(const Engine::Color& levelDefault, int32_t levelNumber) = 0;
+    virtual Engine::MaterialPtr GetRoadMaterial(Engine::MaterialPtr levelDefault, int32_t levelNumber) = 0;
+    virtual Engine::MaterialPtr GetRoadSideMaterial(Engine::MaterialPtr levelDefault,
+                                                    int32_t levelNumber) = 0;
+    virtual Engine::MaterialPtr GetSideRoadMaterial(Engine::MaterialPtr levelDefault,
+                                                    int32_t levelNumber) = 0;
+    virtual Engine::MaterialPtr GetSideRoadSideMaterial(Engine::MaterialPtr levelDefault,
+                                                        int32_t levelNumber) = 0;
+    virtual Engine::MaterialPtr GetSideRoadSecondSideMaterial(Engine::MaterialPtr levelDefault,
+                                                              int32_t levelNumber) = 0;
+};
+
+}  // namespace Game

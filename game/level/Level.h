@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/GameState.h"
+#include "game/core/LevelMono.h"
+#include "game/remote/SceneLook.h"
+
+namespace Game {
+
+class CollectableController;
+class EnemyBase;
+class GameManager;
+class ICostumePreviewTrigger;
+class IPopup;
+
+// The root of one level template. It prepares the run (state, remote look, start upgrades, the
+// random-phase raise of its numbers, a generic offer, the special offer once adverts are ready),
+// starts it on the first touch, and at the end of the bonus section saves the win and leads through
+// the reward offer and the end-upgrade choice to the win screen.
+class Level : public VantorCore::LevelMono {
+public:
+    // Which generic offer a draw picks (see ChooseGenericOffer).
+    enum class GenericOfferChoice {
+        None,
+        StartWithScore,
+        StartUpgradeLevel,
+        StartUpgradeIncome,
+        EndUpgradeShield,
+        EndUpgradePower
+    };
+    // The numbers of the distance-based raise read from the remote list.
+    struct DistanceScaleSettings {
+        bool useCycleSteps = true;
+        int32_t passedCap = 100;
+        int32_t stepLength = 0;
+        int32_t divisionCap = 5;
+        float enemyFactor = 1.0f;
+        float collectableFactor = 1.0f;
+    };
+
+    void PrepareStart();
+    void CheckRemote();
+    void OnGameStateChanged(VantorCore::GameState state);
+    void StartLevel();
+    void EndLevel();
+    void AdjustDistanceBasedRandomScale();
+    void OfferGenericRandom(bool onlyStart);
+    void DecideGenericOfferToShow(bool onlyStart);
+    // The popup the reward offer opened, or null.
+    IPopup* CheckCostumePreview();
+    void ShowEndGameUpgradePopup();
+    void ShowProgressUI();
+
+    void CheckAds();
+    void PlayIfAdsInit();
+    void CloseIfAdsNotInit();
+    void RegisterAdsInit();
+
+    // Pure parts of the rules, kept apart so they can be checked number by number.
+    static DistanceScaleSettings ReadDistanceScaleSettings(const std::map<int32_t, float>& values,
+                                                           int32_t randomLevelListCount);
+    static int32_t DistanceScaleStep(const DistanceScaleSettings& settings, int32_t passedRandomLevelCount,
+                                     int32_t randomDivisionValue);
+    // r in [0, 100]; weights as read from the remote list (absent positions use 20, 40, 60, 80, 100).
+    static GenericOfferChoice ChooseGenericOffer(float r, bool onlyStart,
+                                                 const std::map<int32_t, float>& weights);
+
+    // Remote tunables.
+    static bool UseDistanceBasedRandomScale();
+    static bool UseFogColorChange();
+    static bool EnableFog();
+    static bool EnableGenericOffer();
+    static int32_t GenericOfferShowLevelNumber();
+    static bool EnableGenericOfferLastLevelCheck();
+    static float GenericOfferShowPercent();
+
+    float MinPlayerLevel() const { return minPlayerLevel; }
+    float MaxPlayerLevel() const { return maxPlayerLevel; }
+    bool IsGameStarted() const { return isGameStarted; }
+    bool IsLevelEnd() const { return isLevelEnd; }
+
+    ICostumePreviewTrigger* CurrentCostumePreviewTrigger() const;
+    // The gate passes its component (which implements ICostumePreviewTrigger), or null.
+    void SetCurrentCostumePreviewTrigger(Engine::Component* trigger) {
+        currentCostumePreviewTrigger = trigger;
+    }
+
+    const std::vector<Engine::Ref<CollectableController>>& MainRoadCollectables() const {
+        return mainRoadCollectables;
+    }
+    const std::vector<Engine::Ref<CollectableController>>& SideRoadCollectables() const {
+        return sideRoadCollectables;
+    }
+    const std::vector<Engine::Ref<EnemyBase>>& Enemies() const { return enemies; }
+
+    // Adds the remote-interface component of the remote visuals to a starting level, once that
+    // feature is in the build.
+    static inline std::function<void(Engine::GameObject&)> AddRemoteUserInterface;
+    // The draw in [0, 1] the generic offer uses; the engine's seeded random source unless replaced.
+    static inline std::function<float()> DrawUnit;
+
+    Engine::Event<> OnWinAction;
+    Engine::Event<> OnLoseAction;
+    Engine::Event<> OnLevelStartedAction;
+
+    // Authored values (the level builder fills them).
+    float minPlayerLevel = 1.0f;
+    float maxPlayerLevel = 100.0f;
+    Engine::Ref<Engine::MeshRenderer> roadRenderer;
+    std::vector<Engine::Ref<Engine::MeshRenderer>> sideRoadMeshList;
+    std::optional<SkyboxMaterial> skyboxMaterial;
+    Engine::Color fogColor = Engine::Colors::Gray;
+    Engine::MaterialPtr roadMaterial, sideMaterial, sideRoadMaterial, sideRoadSideMaterial,
+        sideRoadSecondSideMaterial;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    static float Draw();
+    GameManager* FindGameManager() const;
+    int32_t SavedLevelNumber() const;
+
+    bool isGameStarted = false;
+    bool isLevelEnd = false;
+    Engine::Ref<Engine::Component> currentCostumePreviewTrigger;
+    std::vector<Engine::Ref<CollectableController>> mainRoadCollectables;
+    std::vector<Engine::Ref<CollectableController>> sideRoadCollectables;
+    std::vector<Engine::Ref<EnemyBase>> enemies;
+    // Kept apart from the per-enable subscriptions: it removes itself once adverts are ready.
+    Engine::Connection adsInitConnection;
+};
+
+}  // namespace Game

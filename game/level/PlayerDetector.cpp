@@ -1,0 +1,81 @@
+#include "game/level/PlayerDetector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/storage/Log.h"
+#include "game/core/VantorObjectHelper.h"
+#include "game/player/PlayerManager.h"
+
+namespace Game {
+
+void PlayerDetector::Start() {
+    checkDistance = true;
+    if (positioner)
+        computer = positioner->GetSpline();
+    else if (follower)
+        computer = follower->GetSpline();
+    if (!positioner && !follower) {
+        Engine::Log::Error("Spline positioner or follower is null!");
+        checkDistance = false;
+    }
+}
+
+void PlayerDetector::Update() {
+    Engine::SplineComputer* spline = computer.Get();
+    if (!spline) return;
+    double p = 0.0;
+    if (positioner && !follower)
+        p = positioner->GetPercent();
+    else if (follower)
+        p = follower->GetPercent();
+    else
+        return;
+
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player) return;
+    const double playerPercent = player->Percent();
+    const double length = spline->CalculateLength(std::min(p, playerPercent), std::max(p, playerPercent));
+
+    if (checkDistance && !isDistanceCheckCompleted && player->ReadyForBonus()) {
+        if (length <= distanceToEnable) {
+            isDistanceCheckCompleted = true;
+            OnDistanceComplete.Invoke(*player, atPlayerFront);
+        }
+    }
+    atPlayerFront = p > playerPercent;
+    if (!atPlayerFront && checkFarAway && !isFarAway && length >= distanceToFarAway) {
+        isFarAway = true;
+        OnFarAway.Invoke(*player);
+    }
+}
+
+void PlayerDetector::OnDisable() {
+    StopAllRoutines();
+}
+
+PlayerManager* PlayerDetector::PlayerOf(Engine::Collider& other) {
+    PlayerManager* player = nullptr;
+    if (VantorCore::VantorObjectHelper::TryToGetObj<PlayerManager>(other.GetGameObject().GetInstanceID(),
+                                                                   player))
+        return player;
+    // The ball's collider may sit below the body that carries the ball's root.
+    if (Engine::Rigidbody* body = other.AttachedRigidbody()) {
+        if (VantorCore::VantorObjectHelper::TryToGetObj<PlayerManager>(body->GetGameObject().GetInstanceID(),
+                                                                       player))
+            return player;
+    }
+    return nullptr;
+}
+
+void PlayerDetector::OnTriggerEnter(Engine::Collider& other) {
+    if (PlayerManager* player = PlayerOf(other)) OnTriggerEnterEvent.Invoke(*player, atPlayerFront);
+}
+
+void PlayerDetector::OnTriggerExit(Engine::Collider& other) {
+    if (PlayerManager* player = PlayerOf(other)) OnTriggerExitEvent.Invoke(*player, atPlayerFront);
+}
+
+}  // namespace Game

@@ -1,0 +1,72 @@
+#include "game/presentation/effects/ParticleDrawSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+
+namespace Game {
+
+const std::vector<ParticleSprite>& ParticleDrawSystem::Gather() {
+    sprites.clear();
+    const Engine::Camera* cam = Engine::Camera::Main();
+    const Engine::Quat camRot = cam ? cam->GetTransform().Rotation() : Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    renderers.ForEach([&](ParticleRenderer& r) { r.Prepare(camRot, sprites); });
+    return sprites;
+}
+
+void ParticleDrawSystem::EnsurePool(size_t count) {
+    Engine::World& world = Engine::World::Current();
+    if (!poolRoot.Get()) {
+        // A scene load took the pool with it (or there never was one): start again.
+        pool.clear();
+        lastShown = 0;
+        Engine::GameObject* root = world.CreateObject("ParticleSprites");
+        world.DontDestroyOnLoad(root);
+        poolRoot = root;
+    }
+    Engine::Transform* parent = &poolRoot->GetTransform();
+    while (pool.size() < count) {
+        Engine::GameObject* go = world.CreateObject("ParticleSprite", parent);
+        auto* mr = go->AddComponent<Engine::MeshRenderer>();
+        mr->SetEnabled(false);
+        pool.emplace_back(mr);
+    }
+}
+
+void ParticleDrawSystem::Draw() {
+    Gather();
+    const size_t n = sprites.size();
+    EnsurePool(n);
+    size_t placed = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Engine::MeshRenderer* mr = pool[i].Get();
+        if (!mr) continue;  // a pooled object was destroyed by hand; it is replaced next frame
+        const ParticleSprite& s = sprites[i];
+        if (mr->GetMesh() != *s.mesh) mr->SetMesh(*s.mesh);
+        if (mr->MaterialCount() != 1 || mr->MaterialAt(0) != *s.material) mr->SetMaterials({*s.material});
+        mr->SetInstanceColor(s.color);
+        Engine::Transform& t = mr->GetTransform();
+        t.SetPositionAndRotation(s.position, s.rotation);
+        t.SetLocalScale(s.scale);
+        if (!mr->Enabled()) mr->SetEnabled(true);
+        ++placed;
+    }
+    for (size_t i = n; i < lastShown && i < pool.size(); ++i)
+        if (Engine::MeshRenderer* mr = pool[i].Get()) mr->SetEnabled(false);
+    // Drop handles to pooled objects destroyed from outside, so the pool refills them.
+    for (size_t i = 0; i < pool.size(); ++i) {
+        if (!pool[i].Get()) {
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+            --i;
+        }
+    }
+    lastShown = n;
+    submitted = static_cast<int>(placed);
+}
+
+Engine::MeshRenderer* ParticleDrawSystem::PooledRenderer(int i) const {
+    if (i < 0 || i >= submitted || static_cast<size_t>(i) >= pool.size()) return nullptr;
+    return pool[static_cast<size_t>(i)].Get();
+}
+
+}  // namespace Game

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/anim/RegisteredSet.h"
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/presentation/effects/ParticleRenderer.h"
+
+namespace Game {
+
+// Turns the live particles of every enabled ParticleRenderer into instances the engine's renderer
+// draws: a pool of mesh renderers on objects that survive scene loads, one per particle this frame.
+// The pool only grows to the largest frame seen; spares are switched off, not destroyed, so a
+// burst costs no allocations once the pool has warmed up.
+//
+// Runs in the render phase after the interface layout and before the renderer (Order 500).
+class ParticleDrawSystem final : public Engine::FrameSystem {
+public:
+    static constexpr int RenderOrder = 500;
+    int Order() const override { return RenderOrder; }
+    void OnRender() override { Draw(); }
+
+    void Register(ParticleRenderer* renderer, uint64_t ticket) { renderers.Add(renderer, ticket); }
+
+    // Gathers the sprites and places the pool on them; what OnRender does.
+    void Draw();
+    // Only gathers (the first half of Draw), for measurements and tests.
+    const std::vector<ParticleSprite>& Gather();
+
+    // Sprites placed by the last Draw, and the pool size behind them.
+    int SubmittedCount() const { return submitted; }
+    int PoolSize() const { return static_cast<int>(pool.size()); }
+    // The mesh renderer showing sprite i of the last Draw (null past the end).
+    Engine::MeshRenderer* PooledRenderer(int i) const;
+
+private:
+    void EnsurePool(size_t count);
+
+    Engine::RegisteredSet<ParticleRenderer> renderers;
+    std::vector<ParticleSprite> sprites;
+    std::vector<Engine::Ref<Engine::MeshRenderer>> pool;
+    Engine::Ref<Engine::GameObject> poolRoot;
+    int submitted = 0;
+    size_t lastShown = 0;
+};
+
+}  // namespace Game

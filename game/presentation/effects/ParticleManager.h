@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "game/player/IParticleManager.h"
+#include "game/presentation/effects/ParticleContainer.h"
+
+namespace Game {
+
+// The player ball's named particle effects, spawned under `particleRoot` from the particle table.
+class ParticleManager final : public Engine::Component, public IParticleManager {
+public:
+    static constexpr const char* DefaultParticle = "Default";
+    static constexpr const char* EatParticle = "EatParticle";
+    static constexpr const char* LevelUpParticle = "LevelUpParticle";
+    static constexpr const char* FinishBonusParticle = "FinishBonusParticle";
+    static constexpr const char* BonusBallPower = "BonusBallPower";
+    static constexpr float MinMappedScale = 0.7f;
+    static constexpr float MaxMappedScale = 1.2f;
+
+    // Parent of spawned effects; the manager's own transform when unset.
+    Engine::Ref<Engine::Transform> particleRoot;
+
+    // The level's player-level range (minPlayerLevel, maxPlayerLevel) for the scale mapping. The
+    // game's wiring points it at the running level; unset or empty, the range reads as (0, 0).
+    static inline std::function<std::optional<std::pair<float, float>>()> LevelRange;
+
+    std::string CollectableCollectParticle() const override { return collectableCollectParticle; }
+    const std::string& DamageParticle() const { return damageParticle; }
+    const std::string& SpeedParticle() const { return speedParticle; }
+    void SetCollectableCollectParticle(std::string name) { collectableCollectParticle = std::move(name); }
+
+    void CreateParticles(const std::string& particleName) override;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> CreateAndGetParticles(
+        const std::string& particleName) override;
+    float GetMappedParticleScale(int currentNumberLevel, float outMin, float outMax) override;
+
+    // The table in use; taken from the game manager's resources (or the shipped table) before the
+    // first frame unless set earlier.
+    void SetParticleContainer(std::shared_ptr<ParticleContainer> container) {
+        particleContainer = std::move(container);
+    }
+    const std::shared_ptr<ParticleContainer>& Container() const { return particleContainer; }
+
+protected:
+    // Takes the camera and the table, and follows the worn costume's collect effect (the
+    // subscription is dropped when the manager is disabled).
+    void Start() override;
+
+private:
+    Engine::Transform& Root();
+
+    std::shared_ptr<ParticleContainer> particleContainer;
+    Engine::Ref<Engine::Transform> cameraTransform;
+    std::string collectableCollectParticle = "BlueCollectable";
+    std::string damageParticle = "DamageParticle";
+    std::string speedParticle = "SpeedParticle";
+};
+
+}  // namespace Game

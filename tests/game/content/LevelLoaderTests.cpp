@@ -1,0 +1,149 @@
+// The level loader against broken files: each snippet must be refused with the path of the field
+// at fault, and a file with several faults must report all of them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+#include "game/content/LevelLoader.h"
+
+namespace {
+
+using Game::LevelErrors;
+
+// A small valid level; cases below break one thing in it.
+std::string Level(const std::string& objects, const std::string& extra = "",
+                  const std::string& road = R"("road": {"width": 6, "points": [[0,0,0],[0,0,100]]})") {
+    return R"({"name": "Level T", "playerLevel": {"min": 1, "max": 60}, )" + road + R"(, "objects": [)" + objects +
+           "]" + extra + "}";
+}
+
+struct BrokenCase {
+    const char* label;
+    std::string text;
+    std::string path;      // the field path the message must name
+    std::string expected;  // a fragment of what it says was expected
+};
+
+class BrokenLevelFile : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenLevelFile, IsRefusedNamingTheField) {
+    const BrokenCase& c = GetParam();
+    LevelErrors errors;
+    auto level = Game::ParseLevel(c.text, "levels/t.json", "t", errors);
+    EXPECT_FALSE(level.has_value());
+    ASSERT_FALSE(errors.empty());
+    bool found = false;
+    for (const auto& e : errors) {
+        EXPECT_EQ(e.file, "levels/t.json");
+        if (e.path == c.path && e.message.find(c.expected) != std::string::npos) found = true;
+    }
+    std::string all;
+    for (const auto& e : errors) all += e.ToString() + "\n";
+    EXPECT_TRUE(found) << "wanted " << c.path << " with \"" << c.expected << "\", got:\n" << all;
+}
+
+const std::string Coin = R"({"kind": "collectable", "at": 10, "side": 0, "amount": 2})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenLevelFile,
+    ::testing::Values(
+        BrokenCase{"syntax", R"({"name": "x", )", "", "not a usable JSON object"},
+        BrokenCase{"top_array", "[1, 2]", "", "expected a JSON object"},
+        BrokenCase{"missing_name", R"({"playerLevel": {"min": 1, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": []})",
+                   "name", "missing"},
+        BrokenCase{"name_type", R"({"name": 3, "playerLevel": {"min": 1, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": []})",
+                   "name", "expected a string"},
+        BrokenCase{"unknown_top", Level(Coin, R"(, "colour": "#ffffff")"), "colour", "unknown field"},
+        BrokenCase{"min_over_max", R"({"name": "a", "playerLevel": {"min": 9, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": []})",
+                   "playerLevel.max", "expected more than playerLevel.min"},
+        BrokenCase{"one_point", Level(Coin, "", R"("road": {"width": 6, "points": [[0,0,0]]})"), "road.points",
+                   "at least two points"},
+        BrokenCase{"point_text", Level(Coin, "", R"("road": {"width": 6, "points": [[0,0,0],[0,"a",9]]})"),
+                   "road.points[1][1]", "expected a number"},
+        BrokenCase{"road_width", Level(Coin, "", R"("road": {"width": -1, "points": [[0,0,0],[0,0,50]]})"),
+                   "road.width", "from 2 to 30"},
+        BrokenCase{"objects_not_array", R"({"name": "a", "playerLevel": {"min": 1, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": {}})",
+                   "objects", "expected an array"},
+        BrokenCase{"unknown_kind", Level(Coin + R"(, {"kind": "teleporter", "at": 5})"), "objects[1].kind",
+                   "unknown kind"},
+        BrokenCase{"missing_kind", Level(R"({"at": 5})"), "objects[0].kind", "missing"},
+        BrokenCase{"damage_string",
+                   Level(Coin + "," + Coin + "," + Coin + "," + Coin +
+                         R"(, {"kind": "enemy", "at": 45, "side": 0, "numberLevel": 8, "damageAmount": "3"})"),
+                   "objects[4].damageAmount", "expected a whole number"},
+        BrokenCase{"damage_fraction", Level(R"({"kind": "obstacle", "type": "Bump", "at": 5, "damageAmount": 2.5})"),
+                   "objects[0].damageAmount", "whole number"},
+        BrokenCase{"obstacle_no_damage", Level(R"({"kind": "obstacle", "type": "Bump", "at": 5})"),
+                   "objects[0].damageAmount", "missing"},
+        BrokenCase{"obstacle_type", Level(R"({"kind": "obstacle", "type": "Lava", "at": 5, "damageAmount": 1})"),
+                   "objects[0].type", "unknown obstacle type"},
+        BrokenCase{"beyond_end", Level(R"({"kind": "collectable", "at": 150, "side": 0, "amount": 1})"),
+                   "objects[0].at", "beyond the road's end"},
+        BrokenCase{"percent_over", Level(R"({"kind": "collectable", "at": "120%", "side": 0, "amount": 1})"),
+                   "objects[0].at", "percent"},
+        BrokenCase{"at_bool", Level(R"({"kind": "collectable", "at": true, "side": 0, "amount": 1})"),
+                   "objects[0].at", "metres along the road"},
+        BrokenCase{"side_off_road", Level(R"({"kind": "collectable", "at": 5, "side": 4, "amount": 1})"),
+                   "objects[0].side", "within the road"},
+        BrokenCase{"amount_range", Level(R"({"kind": "collectable", "at": 5, "side": 0, "amount": 25})"),
+                   "objects[0].amount", "from 1 to 10"},
+        BrokenCase{"misspelt_field",
+                   Level(R"({"kind": "enemy", "at": 5, "side": 0, "numberLevel": 3, "damageAmout": 2})"),
+                   "objects[0].damageAmout", "unknown field"},
+        BrokenCase{"enemy_level", Level(R"({"kind": "enemy", "at": 5, "side": 0, "numberLevel": 0})"),
+                   "objects[0].numberLevel", "1 or more"},
+        BrokenCase{"roll", Level(R"({"kind": "enemy", "at": 5, "side": 0, "numberLevel": 2, "roll": "sideways"})"),
+                   "objects[0].roll", "expected one of"},
+        BrokenCase{"mover_type",
+                   Level(R"({"kind": "obstacle", "type": "Smasher", "at": 5, "damageAmount": 1, "mover": {"type": "spin"}})"),
+                   "objects[0].mover.type", "expected one of"},
+        BrokenCase{"wide_obstacle",
+                   Level(R"({"kind": "obstacle", "type": "Default", "at": 5, "damageAmount": 1, "width": 9})"),
+                   "objects[0].width", "at most the road's"},
+        BrokenCase{"side_road_missing", Level(R"({"kind": "collectable", "road": "left", "at": 5, "side": 0, "amount": 1})"),
+                   "objects[0].road", "no side road named"},
+        BrokenCase{"side_road_dup",
+                   Level(Coin, R"(, "sideRoads": [{"name": "a", "width": 3, "points": [[0,0,0],[0,0,9]]}, {"name": "a", "width": 3, "points": [[0,0,0],[0,0,9]]}])"),
+                   "sideRoads[1].name", "duplicate side road"},
+        BrokenCase{"bonus_before_object", Level(R"({"kind": "collectable", "at": 80, "side": 0, "amount": 1})", R"(, "bonus": {"at": 50})"),
+                   "bonus.at", "after every object"},
+        BrokenCase{"colour", Level(Coin, R"(, "look": {"fog": "blue"})"), "look.fog", "expected a colour"},
+        BrokenCase{"sky_colour", Level(Coin, R"(, "look": {"sky": {"top": "#12"}})"), "look.sky.top", "colour"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.label); });
+
+TEST(LevelLoader, ReportsEveryFaultOfAFileAtOnce) {
+    LevelErrors errors;
+    const std::string text = Level(
+        R"({"kind": "collectable", "at": 500, "side": 0, "amount": 1}, {"kind": "enemy", "at": 5, "side": 0}, {"kind": "ghost", "at": 1})");
+    EXPECT_FALSE(Game::ParseLevel(text, "t.json", "t", errors));
+    std::vector<std::string> paths;
+    for (const auto& e : errors) paths.push_back(e.path);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "objects[0].at"), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "objects[1].numberLevel"), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "objects[2].kind"), paths.end());
+}
+
+TEST(LevelLoader, ReadsAValidLevelInMetresAndPercent) {
+    LevelErrors errors;
+    const std::string text = Level(
+        R"({"kind": "collectable", "at": "25%", "side": -1.5, "amount": 3},
+           {"kind": "enemy", "at": 45, "side": 0, "numberLevel": 8},
+           {"kind": "obstacle", "type": "RotatorStick", "at": 70, "damageAmount": 4, "mover": {"type": "rotator", "speed": 90}})",
+        R"(, "bonus": {"at": "100%"}, "look": {"fog": "#9fd3ff", "road": "#f4f1ea"})");
+    auto level = Game::ParseLevel(text, "t.json", "003", errors);
+    ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
+    EXPECT_EQ(level->prefabName, "Level/003");
+    EXPECT_NEAR(level->roadLength, 100.0, 1e-3);
+    ASSERT_EQ(level->objects.size(), 3u);
+    EXPECT_NEAR(level->objects[0].at, 25.0, 1e-3);
+    EXPECT_FLOAT_EQ(level->objects[0].side, -1.5f);
+    EXPECT_EQ(level->objects[0].amount, 3);
+    EXPECT_EQ(level->objects[1].damageAmount, 3) << "an enemy's damage defaults to 3";
+    EXPECT_EQ(level->objects[2].obstacle, Game::ObstacleKind::RotatorStick);
+    EXPECT_EQ(level->objects[2].mover.type, Game::MoverData::Type::Rotator);
+    EXPECT_FLOAT_EQ(level->objects[2].mover.speed, 90.0f);
+    EXPECT_NEAR(level->bonusAt, level->roadLength, 1e-6);
+    EXPECT_NEAR(level->look.fog.z, 1.0f, 1e-6);
+}
+
+}  // namespace

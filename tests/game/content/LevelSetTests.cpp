@@ -1,0 +1,233 @@
+// The shipped level set and the level lists: every file valid, the lists resolve, each level is
+// winnable along a greedy path and lasts 25 to 45 s; and a broken folder is refused as a whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include "game/content/ContentTuning.h"
+#include "game/content/LevelSet.h"
+#include "game/content/PathChecker.h"
+
+#ifndef VANTOR_LEVELS_DIR
+#error "VANTOR_LEVELS_DIR must name assets/levels"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const Game::LevelSet& Shipped() {
+    static const Game::LevelSet set = Game::LoadLevelSet(VANTOR_LEVELS_DIR);
+    return set;
+}
+
+TEST(ShippedLevels, AreAllValid) {
+    std::string all;
+    for (const auto& line : Shipped().ErrorLines()) all += line + "\n";
+    EXPECT_TRUE(Shipped().Ok()) << all;
+    EXPECT_TRUE(Game::ValidateLevelFolder(VANTOR_LEVELS_DIR).empty());
+}
+
+TEST(ShippedLevels, ListsResolveToLevelPrefabs) {
+    const auto& set = Shipped();
+    EXPECT_GE(set.orderedPrefabs.size(), 10u);
+    EXPECT_GE(set.randomPrefabs.size(), 5u);
+    for (const auto* list : {&set.orderedPrefabs, &set.randomPrefabs})
+        for (const auto& name : *list) {
+            EXPECT_TRUE(name.starts_with("Level/")) << name;
+            EXPECT_NE(set.Find(name), nullptr) << name << " is listed but not loaded";
+        }
+}
+
+TEST(ShippedLevels, UseEveryObstacleKindAndObjectKind) {
+    std::set<Game::ObstacleKind> obstacles;
+    std::set<Game::ObjectKind> kinds;
+    bool sideRoadCollectable = false;
+    for (const auto& level : Shipped().levels)
+        for (const auto& o : level.objects) {
+            kinds.insert(o.kind);
+            if (o.kind == Game::ObjectKind::Obstacle) obstacles.insert(o.obstacle);
+            sideRoadCollectable = sideRoadCollectable || (o.kind == Game::ObjectKind::Collectable && !o.road.empty());
+        }
+    EXPECT_EQ(obstacles.size(), static_cast<size_t>(Game::ObstacleKindCount));
+    EXPECT_EQ(kinds.size(), 7u);
+    EXPECT_TRUE(sideRoadCollectable);
+}
+
+class ShippedLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedLevel, IsWinnableAndLasts25To45Seconds) {
+    const Game::LevelData* level = Shipped().Find(GetParam());
+    ASSERT_NE(level, nullptr);
+    const Game::PathReport r = Game::WalkGreedyPath(*level);
+    EXPECT_TRUE(r.winnable) << r.failure;
+    EXPECT_GT(r.finalLevel, 0);
+    EXPECT_GE(r.seconds, 25.0);
+    EXPECT_LE(r.seconds, 45.0);
+    // Boosters only ever shorten a run.
+    EXPECT_LE(r.seconds, level->bonusAt / Game::ContentTuning::BallDefaultSpeed + 1e-6);
+}
+
+std::vector<std::string> AllPrefabs() {
+    std::vector<std::string> out;
+    for (const auto& l : Shipped().levels) out.push_back(l.prefabName);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, ::testing::ValuesIn(AllPrefabs()),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param.substr(p.param.find('/') + 1); });
+
+TEST(ShippedLevels, OrderedLevelsGetHarder) {
+    // More dangers per level as the ordered list goes on (the first and last thirds compared).
+    const auto& set = Shipped();
+    auto hazards = [&](const std::string& prefab) {
+        int n = 0;
+        for (const auto& o : set.Find(prefab)->objects)
+            n += o.kind == Game::ObjectKind::Obstacle || o.kind == Game::ObjectKind::Enemy;
+        return n;
+    };
+    const auto& list = set.orderedPrefabs;
+    ASSERT_GE(list.size(), 6u);
+    int early = 0, late = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        early += hazards(list[i]);
+        late += hazards(list[list.size() - 1 - i]);
+    }
+    EXPECT_GT(late, early * 2);
+}
+
+// A folder written for one test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        path = fs::temp_directory_path() / ("vantor-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
+    fs::path path;
+};
+
+const char* GoodLevel(const char* name) {
+    static std::string s;
+    s = std::string(R"({"name": ")") + name +
+        R"(", "playerLevel": {"min": 1, "max": 20}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": [{"kind": "collectable", "at": 10, "side": 0, "amount": 2}]})";
+    return s.c_str();
+}
+
+bool HasError(const Game::LevelSet& set, const std::string& fileEnd, const std::string& path, const std::string& text) {
+    for (const auto& e : set.errors)
+        if (e.file.ends_with(fileEnd) && e.path == path && e.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(LevelFolder, AcceptsAGoodFolder) {
+    TempFolder dir;
+    dir.Write("a.json", GoodLevel("A"));
+    dir.Write("b.json", GoodLevel("B"));
+    dir.Write("levels.json", R"({"ordered": ["a"], "random": ["b"]})");
+    const auto set = Game::LoadLevelSet(dir.path);
+    EXPECT_TRUE(set.Ok()) << (set.errors.empty() ? "" : set.errors.front().ToString());
+    EXPECT_EQ(set.orderedPrefabs, std::vector<std::string>{"Level/a"});
+    EXPECT_EQ(set.randomPrefabs, std::vector<std::string>{"Level/b"});
+}
+
+TEST(LevelFolder, ReportsListAndNameFaults) {
+    TempFolder dir;
+    dir.Write("a.json", GoodLevel("Same"));
+    dir.Write("b.json", GoodLevel("Same"));
+    dir.Write("c.json", R"({"name": "C"})");
+    dir.Write("levels.json", R"({"ordered": ["a", "zzz", "a"], "random": []})");
+    const auto set = Game::LoadLevelSet(dir.path);
+    EXPECT_FALSE(set.Ok());
+    EXPECT_TRUE(HasError(set, "b.json", "name", "duplicate level name"));
+    EXPECT_TRUE(HasError(set, "c.json", "road", "missing"));
+    EXPECT_TRUE(HasError(set, "levels.json", "ordered[1]", "no "));
+    EXPECT_TRUE(HasError(set, "levels.json", "ordered[2]", "listed twice"));
+    EXPECT_TRUE(HasError(set, "levels.json", "random", "empty list"));
+    EXPECT_EQ(Game::ValidateLevelFolder(dir.path).size(), set.errors.size());
+}
+
+TEST(LevelFolder, ReportsAMissingListAndFolder) {
+    TempFolder dir;
+    dir.Write("a.json", GoodLevel("A"));
+    EXPECT_TRUE(HasError(Game::LoadLevelSet(dir.path), "levels.json", "", "cannot be read"));
+    EXPECT_FALSE(Game::LoadLevelSet(dir.path / "nowhere").Ok());
+}
+
+// The checker itself, on small hand-made levels whose answer is known.
+Game::LevelData Straight(std::vector<Game::LevelObject> objects, double length = 400) {
+    Game::LevelData l;
+    l.roadWidth = 8;
+    l.roadLength = length;
+    l.bonusAt = length;
+    l.objects = std::move(objects);
+    return l;
+}
+
+Game::LevelObject Obj(Game::ObjectKind kind, double at, float side) {
+    Game::LevelObject o;
+    o.kind = kind;
+    o.at = at;
+    o.side = side;
+    o.path = "objects[?]";
+    return o;
+}
+
+TEST(PathChecker, FailsWhenTheRoadIsBlocked) {
+    auto wall = Obj(Game::ObjectKind::Obstacle, 50, 0);
+    wall.obstacle = Game::ObstacleKind::Default;
+    wall.width = 8;
+    const auto r = Game::WalkGreedyPath(Straight({wall}));
+    EXPECT_FALSE(r.winnable);
+    EXPECT_NE(r.failure.find("Default"), std::string::npos) << r.failure;
+}
+
+TEST(PathChecker, DiesOnADoorItCannotAfford) {
+    auto door = Obj(Game::ObjectKind::Obstacle, 50, 0);
+    door.obstacle = Game::ObstacleKind::BreakableDoor;
+    door.width = 8;
+    door.damageAmount = 5;
+    const auto r = Game::WalkGreedyPath(Straight({door}));  // level 1: a hit costs one level
+    EXPECT_FALSE(r.winnable);
+    EXPECT_NE(r.failure.find("reaches 0"), std::string::npos) << r.failure;
+}
+
+TEST(PathChecker, CollectsThenEatsAndAvoidsWhatItCannotEat) {
+    auto coin = Obj(Game::ObjectKind::Collectable, 20, 2);
+    coin.amount = 5;
+    auto weak = Obj(Game::ObjectKind::Enemy, 80, -2.4f);
+    weak.numberLevel = 6;
+    weak.roll = Game::EnemyRoll::None;
+    auto strong = Obj(Game::ObjectKind::Enemy, 80, 2.4f);
+    strong.numberLevel = 50;
+    strong.roll = Game::EnemyRoll::None;
+    const auto r = Game::WalkGreedyPath(Straight({coin, weak, strong}));
+    ASSERT_TRUE(r.winnable) << r.failure;
+    EXPECT_EQ(r.finalLevel, 1 + 5 + 6);
+    EXPECT_EQ(r.enemiesEaten, 1);
+    EXPECT_NEAR(r.seconds, 400 / 16.0, 1e-6);
+}
+
+TEST(PathChecker, EnemiesRollingTowardsTheBallAreMetEarlier) {
+    auto e = Obj(Game::ObjectKind::Enemy, 100, 0);
+    e.distanceToEnable = 24;
+    const auto s = Game::DefaultPathSettings();
+    EXPECT_NEAR(Game::EnemyMeetingPoint(e, s), 100 - s.enemySpeed * 24 / (s.ballSpeed + s.enemySpeed), 1e-9);
+    e.roll = Game::EnemyRoll::None;
+    EXPECT_DOUBLE_EQ(Game::EnemyMeetingPoint(e, s), 100);
+}
+
+TEST(PathChecker, BoostersShortenTheRun) {
+    auto boost = Obj(Game::ObjectKind::SpeedBoost, 16, 0);
+    boost.duration = 2;
+    const auto r = Game::WalkGreedyPath(Straight({boost}, 160));
+    ASSERT_TRUE(r.winnable);
+    // 1 s to the pad, 2 s at 24 m/s (48 m), then 96 m at 16 m/s.
+    EXPECT_NEAR(r.seconds, 1 + 2 + 96 / 16.0, 1e-6);
+}
+
+}  // namespace

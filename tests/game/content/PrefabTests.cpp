@@ -1,0 +1,150 @@
+// The prefab builders on the shipped levels: each level builds in a real World with its road,
+// holder and one object per authored entry, and each kind of track object looks unlike the others.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include "engine/core/Prefabs.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/spline/SplineComputer.h"
+#include "engine/spline/SplinePositioner.h"
+#include "game/content/ContentPrefabs.h"
+#include "game/content/RoadBounds.h"
+#include "game/core/LevelManager.h"
+#include "game/level/CollectableController.h"
+#include "game/level/EnemyBase.h"
+#include "game/level/Level.h"
+#include "game/level/ObstacleBase.h"
+#include "game/level/SpeedBoostController.h"
+#include "game/player/PlayerHolder.h"
+
+namespace {
+
+const Game::LevelSet& Shipped() {
+    static const Game::LevelSet set = [] {
+        auto s = Game::LoadLevelSet(VANTOR_LEVELS_DIR);
+        Game::RegisterLevelPrefabs(s);
+        return s;
+    }();
+    return set;
+}
+
+class BuiltLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BuiltLevel, HasItsRoadHolderAndEveryObject) {
+    const Game::LevelData* data = Shipped().Find(GetParam());
+    ASSERT_NE(data, nullptr);
+    Engine::World world;
+    Engine::GameObject* root = Engine::Instantiate(data->prefabName);
+    ASSERT_NE(root, nullptr);
+    auto* level = root->GetComponent<Game::Level>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_FLOAT_EQ(level->MaxPlayerLevel(), data->maxPlayerLevel);
+    ASSERT_NE(level->roadRenderer.Get(), nullptr);
+    EXPECT_EQ(level->roadRenderer->MaterialCount(), 2) << "road and road side slots";
+    EXPECT_EQ(level->sideRoadMeshList.size(), data->sideRoads.size());
+
+    auto* road = root->GetTransform().Find("Road")->GetGameObject().GetComponent<Engine::SplineComputer>();
+    ASSERT_NE(road, nullptr);
+    EXPECT_NEAR(road->Length(), data->roadLength, 1e-3);
+    auto* holder = root->GetComponentInChildren<Game::PlayerHolder>();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->Follower(), nullptr);
+    EXPECT_EQ(holder->Follower()->GetSpline(), road);
+    EXPECT_NEAR(holder->GetGameObject().GetComponent<Game::RoadBounds>()->Bound(), data->roadWidth * 0.5f - 0.6f, 1e-6);
+
+    std::map<Game::ObjectKind, size_t> authored;
+    for (const auto& o : data->objects) ++authored[o.kind];
+    auto count = [&](auto* tag) { return root->GetComponentsInChildren<std::remove_pointer_t<decltype(tag)>>(true).size(); };
+    EXPECT_EQ(count(static_cast<Game::CollectableController*>(nullptr)), authored[Game::ObjectKind::Collectable]);
+    EXPECT_EQ(count(static_cast<Game::EnemyBase*>(nullptr)), authored[Game::ObjectKind::Enemy]);
+    EXPECT_EQ(count(static_cast<Game::ObstacleBase*>(nullptr)), authored[Game::ObjectKind::Obstacle]);
+    EXPECT_EQ(count(static_cast<Game::SpeedBoostController*>(nullptr)), authored[Game::ObjectKind::SpeedBoost]);
+    size_t breakables = 0;
+    for (auto* t : root->GetComponentsInChildren<Engine::Transform>(true))
+        breakables += t->GetGameObject().PrefabName() == Game::PrefabNames::Glass ||
+                      t->GetGameObject().PrefabName() == Game::PrefabNames::Wall;
+    EXPECT_EQ(breakables, authored[Game::ObjectKind::Glass] + authored[Game::ObjectKind::Wall]);
+
+    // Objects stand where the file puts them.
+    size_t i = 0;
+    auto collectables = root->GetComponentsInChildren<Game::CollectableController>(true);
+    for (const auto& o : data->objects) {
+        if (o.kind != Game::ObjectKind::Collectable) continue;
+        auto* c = collectables.at(i++);
+        auto* p = c->GetGameObject().GetComponent<Engine::SplinePositioner>();
+        EXPECT_NEAR(p->GetDistance(), o.at, 1e-3) << o.path;
+        EXPECT_EQ(c->amount, o.amount) << o.path;
+        EXPECT_EQ(c->ForSideRoad(), !o.road.empty()) << o.path;
+    }
+    world.RunFrames(2);  // wakes everything: the ball is created and nothing throws
+    EXPECT_TRUE(holder->HasPlayer());
+}
+
+std::vector<std::string> Prefabs() {
+    std::vector<std::string> out;
+    for (const auto& l : Shipped().levels) out.push_back(l.prefabName);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, BuiltLevel, ::testing::ValuesIn(Prefabs()),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param.substr(6); });
+
+// What a prefab looks like: its meshes and colours, as a set.
+// Its shapes: mesh, colour and size of every part, as a multiset.
+std::multiset<std::string> Look(const std::string& prefab) {
+    Engine::GameObject* go = Engine::Instantiate(prefab);
+    std::multiset<std::string> out;
+    for (auto* r : go->GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+        const auto c = r->SharedMaterial()->GetColor();
+        const auto sc = r->GetTransform().LocalScale();
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%llu %.2f %.2f %.2f | %.2f %.2f %.2f",
+                      static_cast<unsigned long long>(r->GetMesh()->Id()), c.x, c.y, c.z, sc.x, sc.y, sc.z);
+        out.insert(buf);
+    }
+    return out;
+}
+
+TEST(TrackPrefabs, EveryKindLooksDifferent) {
+    Shipped();
+    Engine::World world;
+    std::vector<std::string> names = {Game::PrefabNames::Collectable, Game::PrefabNames::SpeedBoost,
+                                      Game::PrefabNames::Glass, Game::PrefabNames::Wall, Game::PrefabNames::EnemyBall};
+    for (int k = 0; k < Game::ObstacleKindCount; ++k) names.push_back(Game::PrefabNames::Obstacle(static_cast<Game::ObstacleKind>(k)));
+    std::map<std::multiset<std::string>, std::string> seen;
+    for (const auto& n : names) {
+        ASSERT_TRUE(Engine::Prefabs::Has(n)) << n;
+        auto look = Look(n);
+        EXPECT_FALSE(look.empty()) << n;
+        auto [it, fresh] = seen.emplace(look, n);
+        EXPECT_TRUE(fresh) << n << " looks like " << it->second;
+    }
+}
+
+TEST(TrackPrefabs, StrongerEnemiesCarryASecondCueBeyondColour) {
+    Shipped();
+    Engine::World world;
+    Engine::GameObject* enemy = Engine::Instantiate(Game::PrefabNames::EnemyBall);
+    auto* e = enemy->GetComponent<Game::EnemyBase>();
+    ASSERT_NE(e->redSphere.Get(), nullptr);
+    ASSERT_NE(e->greenSphere.Get(), nullptr);
+    EXPECT_GT(e->redSphere->GetComponentsInChildren<Engine::MeshRenderer>(true).size(),
+              e->greenSphere->GetComponentsInChildren<Engine::MeshRenderer>(true).size() + 3)
+        << "the red ball wears spikes and a ring";
+    EXPECT_NE(e->numberLevelTextHolder.Get(), nullptr);
+}
+
+TEST(LevelLists, BecomeTheLevelManagersPrefabLists) {
+    const auto& set = Shipped();
+    Engine::World world;
+    auto* manager = world.CreateObject("Levels")->AddComponent<Game::LevelManager>();
+    Game::ConfigureLevelManager(*manager, set);
+    EXPECT_EQ(manager->LevelList(), set.orderedPrefabs);
+    EXPECT_EQ(manager->RandomLevelList(), set.randomPrefabs);
+    EXPECT_EQ(manager->ValidateLevelLists(), "");
+    for (const auto& n : manager->LevelList()) EXPECT_TRUE(Engine::Prefabs::Has(n)) << n;
+}
+
+}  // namespace

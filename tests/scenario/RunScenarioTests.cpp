@@ -1,0 +1,168 @@
+// Whole runs, headless: a real World with physics, the level, player and steering components built
+// by the content prefabs, and scripted touches through the engine's synthetic input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include "engine/core/Prefabs.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SyntheticInput.h"
+#include "engine/spline/SplineFollower.h"
+#include "game/content/ContentPrefabs.h"
+#include "game/content/LevelLoader.h"
+#include "game/core/GameStateHandler.h"
+#include "game/core/Singleton.h"
+#include "game/core/VantorObjectHelper.h"
+#include "game/level/EnemyBase.h"
+#include "game/level/SpeedBoostController.h"
+#include "game/player/PlayerManager.h"
+
+namespace {
+
+using VantorCore::GameState;
+
+// A level written for one scenario, registered as "Level/<id>".
+std::string MakeLevel(const std::string& id, const std::string& objects, double length = 200) {
+    const std::string text = R"({"name": ")" + id + R"(", "playerLevel": {"min": 1, "max": 60},
+        "road": {"width": 8, "points": [[0,0,0],[0,0,)" + std::to_string(length) + R"(]]}, "objects": [)" + objects + "]}";
+    Game::LevelErrors errors;
+    auto level = Game::ParseLevel(text, id + ".json", id, errors);
+    EXPECT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
+    Game::LevelSet set;
+    set.levels.push_back(*level);
+    Game::RegisterLevelPrefabs(set);
+    return level->prefabName;
+}
+
+class HeadlessRun {
+public:
+    explicit HeadlessRun(const std::string& prefab) {
+        VantorCore::Singleton::RemoveAll();
+        VantorCore::VantorObjectHelper::ClearAll();
+        Game::SpeedBoostController::ResetBoosterCount();
+        input = &world.System<Engine::InputSystem>();
+        synth = &world.AddSystem<Engine::SyntheticInput>(*input);
+        state = world.CreateObject("GameState")->AddComponent<VantorCore::GameStateHandler>();
+        level = Engine::Instantiate(prefab);
+        world.RunFrames(3);
+        player = Game::PlayerManager::Instance();
+    }
+    void TouchToStart() {
+        synth->Press(Centre);
+        world.RunFrames(2);
+    }
+    // Drags the held finger sideways by `pixels` over `frames` frames.
+    void DragBy(float pixels, int frames) {
+        for (int i = 1; i <= frames; ++i) synth->Move(Centre + Engine::Vec2(pixels * static_cast<float>(i) / frames, 0), 0, i - 1);
+        world.RunFrames(frames + 1);
+    }
+    void Seconds(float s) { world.RunFrames(static_cast<int>(s * 60)); }
+    double Percent() const { return player->Percent(); }
+    Engine::SplineFollower* Follower() const { return player->Follower(); }
+
+    static constexpr Engine::Vec2 Centre{360, 640};
+    Engine::World world;
+    Engine::InputSystem* input = nullptr;
+    Engine::SyntheticInput* synth = nullptr;
+    VantorCore::GameStateHandler* state = nullptr;
+    Engine::GameObject* level = nullptr;
+    Game::PlayerManager* player = nullptr;
+};
+
+TEST(RunScenario, TheFirstTouchStartsTheBallAndCollectablesRaiseItsLevel) {
+    const auto prefab = MakeLevel("s-collect", R"({"kind": "collectable", "at": 30, "side": 0, "amount": 3},
+                                                  {"kind": "collectable", "at": 40, "side": 0, "amount": 4})");
+    HeadlessRun run(prefab);
+    ASSERT_NE(run.player, nullptr);
+    EXPECT_EQ(run.player->NumberLevel(), 1);
+    run.Seconds(1);
+    EXPECT_DOUBLE_EQ(run.Percent(), 0.0) << "nothing moves before the first touch";
+    run.TouchToStart();
+    EXPECT_EQ(run.state->CurrentState(), GameState::InGame);
+    run.Seconds(3.5f);
+    EXPECT_EQ(run.player->NumberLevel(), 1 + 3 + 4);
+    EXPECT_GT(run.Percent(), 0.2);
+}
+
+TEST(RunScenario, DraggingSteersOntoACollectableBesideTheCentre) {
+    const auto prefab = MakeLevel("s-drag", R"({"kind": "collectable", "at": 60, "side": 2.2, "amount": 5})");
+    HeadlessRun run(prefab);
+    run.TouchToStart();
+    run.DragBy(190, 20);  // about 2.3 m to the right
+    EXPECT_GT(run.player->GetTransform().LocalPosition().x, 1.8f);
+    run.Seconds(4);
+    EXPECT_EQ(run.player->NumberLevel(), 6);
+}
+
+TEST(RunScenario, AnEnemyBelowIsEatenAndOneAboveCostsLevels) {
+    const auto prefab = MakeLevel("s-enemies", R"({"kind": "collectable", "at": 20, "side": 0, "amount": 10},
+        {"kind": "enemy", "at": 50, "side": 0, "numberLevel": 6, "roll": "none"},
+        {"kind": "enemy", "at": 110, "side": 0, "numberLevel": 40, "damageAmount": 5, "roll": "none"})");
+    HeadlessRun run(prefab);
+    run.TouchToStart();
+    run.Seconds(4);
+    EXPECT_EQ(run.player->NumberLevel(), 11 + 6) << "eaten: its level is added";
+    size_t enemies = run.world.FindAll<Game::EnemyBase>().size();
+    EXPECT_EQ(enemies, 1u) << "the eaten enemy is gone";
+    // The first contact with the stronger one (each later one, after the throw-back, costs again).
+    int afterHit = -1;
+    for (int f = 0; f < 60 * 5 && afterHit < 0; ++f) {
+        run.world.RunFrames(1);
+        if (run.player->NumberLevel() != 17) afterHit = run.player->NumberLevel();
+    }
+    EXPECT_EQ(afterHit, 17 - 5) << "a stronger enemy costs its damage";
+    EXPECT_EQ(run.world.FindAll<Game::EnemyBase>().size(), 1u) << "and stays";
+}
+
+TEST(RunScenario, AnObstacleCostsLevelsAndThrowsTheBallBack) {
+    const auto prefab = MakeLevel("s-obstacle", R"({"kind": "collectable", "at": 20, "side": 0, "amount": 10},
+        {"kind": "obstacle", "type": "Default", "at": 70, "side": 0, "damageAmount": 3, "width": 8})");
+    HeadlessRun run(prefab);
+    run.TouchToStart();
+    run.Seconds(2);
+    ASSERT_EQ(run.player->NumberLevel(), 11);
+    double furthest = 0;
+    int levelAfterHit = -1;
+    for (int f = 0; f < 60 * 6 && levelAfterHit < 0; ++f) {
+        run.world.RunFrames(1);
+        furthest = std::max(furthest, run.Percent());
+        if (run.player->NumberLevel() < 11) levelAfterHit = run.player->NumberLevel();
+    }
+    EXPECT_EQ(levelAfterHit, 8);
+    run.Seconds(0.3f);
+    EXPECT_LT(run.Percent(), furthest - 0.005) << "thrown back along the road";
+}
+
+TEST(RunScenario, TheBallDiesAtZeroOnceAndStops) {
+    const auto prefab = MakeLevel("s-death", R"({"kind": "obstacle", "type": "BreakableDoor", "at": 30, "damageAmount": 5},
+        {"kind": "obstacle", "type": "BreakableDoor", "at": 34, "damageAmount": 5})");
+    HeadlessRun run(prefab);
+    int deaths = 0;
+    run.TouchToStart();
+    bool wasDead = false;
+    for (int f = 0; f < 60 * 5; ++f) {
+        run.world.RunFrames(1);
+        if (run.player->IsDead() && !wasDead) ++deaths;
+        wasDead = run.player->IsDead();
+    }
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(run.player->NumberLevel(), 0);
+    const double at = run.Percent();
+    run.Seconds(1);
+    EXPECT_DOUBLE_EQ(run.Percent(), at) << "a dead ball stays put";
+    EXPECT_LT(at, 40.0 / 200.0) << "it never reached the second door";
+}
+
+TEST(RunScenario, TheEasiestShippedLevelCanBeRolledToTheEnd) {
+    Game::LevelSet set = Game::LoadLevelSet(VANTOR_LEVELS_DIR);
+    ASSERT_TRUE(set.Ok());
+    Game::RegisterLevelPrefabs(set);
+    HeadlessRun run(set.orderedPrefabs.front());
+    run.TouchToStart();
+    run.Seconds(40);
+    EXPECT_FALSE(run.player->IsDead());
+    EXPECT_NEAR(run.Percent(), 1.0, 1e-6) << "reached the road's end";
+    EXPECT_GT(run.player->NumberLevel(), 1);
+}
+
+}  // namespace
