@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/JsonDocument.h"
@@ -60,9 +61,13 @@ PreferenceStore::PreferenceStore(std::filesystem::path filePath) : file(std::mov
 }
 
 PreferenceStore& PreferenceStore::Instance() {
-    // Never destroyed, so a component saving from its own destructor at exit still finds it.
-    static PreferenceStore* instance = new PreferenceStore(DataFolder::Path() / FileName);
-    return *instance;
+    // Never destroyed, so a component saving from its own destructor at exit still finds it. The
+    // store follows the data folder: a program that points it elsewhere (a test, a --data-dir given
+    // late) gets the store of the new folder; earlier references keep their own, still valid.
+    static auto* stores = new std::vector<PreferenceStore*>();
+    const std::filesystem::path file = DataFolder::Path() / FileName;
+    if (stores->empty() || stores->back()->FilePath() != file) stores->push_back(new PreferenceStore(file));
+    return *stores->back();
 }
 
 void PreferenceStore::Store(std::string_view key, Value value) {

@@ -28,8 +28,8 @@ public:
     // Opens the store kept at `file` and loads it.
     explicit PreferenceStore(std::filesystem::path file);
 
-    // The game's store, at DataFolder::Path() + "/preferences.json", opened on first use: set the
-    // data folder override before the first call.
+    // The game's store, at DataFolder::Path() + "/preferences.json", opened on first use and
+    // reopened when the data folder changes.
     static PreferenceStore& Instance();
     static constexpr std::string_view FileName = "preferences.json";
 

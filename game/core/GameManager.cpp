@@ -29,7 +29,7 @@ void ApplyRemoteVisuals(Changer& changer) {
 void GameManager::Awake() {
     // Nothing cached from a previous scene may survive into this one.
     VantorCore::Singleton::RemoveAll();
-    audioManager = VantorCore::Singleton::Get<Pending::AudioManager>();
+    audioManager = VantorCore::Singleton::Get<Game::AudioManager>();
     GameManagerBase::Awake();
     transitions = std::make_shared<GameManagerTransitions>(*this);
     VantorCore::StateMachineExtension::RegisterStates(StateMachine(), *transitions);
@@ -47,7 +47,7 @@ void GameManager::Initialize() {
     GameManagerBase::Initialize();
     isInitialized = true;
     initializing = false;
-    if (auto* ui = VantorCore::Singleton::Get<Pending::UIManager>()) ui->SetTutorialStatus(true);
+    if (Game::UIManager* ui = UIManager()) ui->SetTutorialStatus(true);
 }
 
 bool GameManager::SaveProgress() {

@@ -12,14 +12,20 @@
 #include "game/core/LevelManager.h"
 #include "game/core/LocalDiskSaveManager.h"
 #include "game/core/PendingManagers.h"
+#include "game/economy/ScoreManager.h"
+#include "game/input/InputManager.h"
+#include "game/presentation/sound/AudioManager.h"
+#include "game/presentation/sound/HapticManager.h"
+#include "game/presentation/sound/SettingsManager.h"
+#include "game/presentation/UIManager.h"
 #include "game/remote/ResourceContainer.h"
 
 namespace Game {
 
 using GameManagerBase =
-    VantorCore::BaseGameManager<Game::LevelManager, Pending::UIManager, Game::ActiveSaveData, Pending::UpgradeManager,
-                                Pending::CameraManager, Pending::InputManager, Pending::ScoreManager,
-                                Pending::HapticManager, Pending::PoolManager, VantorCore::LocalDiskSaveManager>;
+    VantorCore::BaseGameManager<Game::LevelManager, Game::UIManager, Game::ActiveSaveData, Pending::UpgradeManager,
+                                Pending::CameraManager, Game::InputManager, Game::ScoreManager,
+                                Game::HapticManager, Pending::PoolManager, VantorCore::LocalDiskSaveManager>;
 
 // The root of the game scene: loads and saves progress, advances it on a win, and reloads levels
 // behind the screen fade.
@@ -74,9 +80,9 @@ public:
     Pending::RemoteMaterialChanger* MaterialChanger() const { return remoteMaterialChanger.Get(); }
     void SetMaterialChanger(Pending::RemoteMaterialChanger* changer) { remoteMaterialChanger = changer; }
 
-    Pending::AudioManager* AudioManager() const { return audioManager.Get(); }
-    Pending::SettingsManager* SettingsManager() const { return settingsManager.Get(); }
-    void SetSettingsManager(Pending::SettingsManager* manager) { settingsManager = manager; }
+    Game::AudioManager* AudioManager() const { return audioManager.Get(); }
+    Game::SettingsManager* SettingsManager() const { return settingsManager.Get(); }
+    void SetSettingsManager(Game::SettingsManager* manager) { settingsManager = manager; }
 
     bool IsInitialized() const { return isInitialized; }
     const std::shared_ptr<GameManagerTransitions>& Transitions() const { return transitions; }
@@ -101,8 +107,8 @@ private:
     Engine::Ref<Pending::CosmeticManager> cosmeticManager;
     Engine::Ref<Pending::StoreUIManager> storeUIManager;
     Engine::Ref<Pending::RemoteMaterialChanger> remoteMaterialChanger;
-    Engine::Ref<Pending::AudioManager> audioManager;
-    Engine::Ref<Pending::SettingsManager> settingsManager;
+    Engine::Ref<Game::AudioManager> audioManager;
+    Engine::Ref<Game::SettingsManager> settingsManager;
     std::shared_ptr<GameManagerTransitions> transitions;
 };
 

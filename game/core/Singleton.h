@@ -121,6 +121,7 @@ public:
     static void Remove() {
         RemoveSceneObject(std::type_index(typeid(T)));
     }
+    static void Remove(std::type_index type) { RemoveSceneObject(type); }
 
     // Empties the three caches (the implementation tables stay).
     static void RemoveAll();

@@ -61,8 +61,8 @@ protected:
         levels = managers->AddComponent<Game::LevelManager>();
         levels->SetLevelList(std::move(ordered));
         levels->SetRandomLevelList(std::move(random));
-        ui = managers->AddComponent<Game::Pending::UIManager>();
-        score = managers->AddComponent<Game::Pending::ScoreManager>();
+        ui = AddInterface();
+        score = managers->AddComponent<Game::ScoreManager>();
         if (withFader) fader = managers->AddComponent<TestFader>();
         return world->CreateObject("GameManager")->AddComponent<GameManager>();
     }
@@ -70,10 +70,12 @@ protected:
         return levels->CurrentLevel() ? levels->CurrentLevel()->GetGameObject().Name() : "<none>";
     }
     void Frames(int n) { world->RunFrames(n, 1.0f / 60.0f); }
+    // Long enough for the screens' fader to cover the screen (0.5 s) and the load behind it.
+    void FramesThroughFade() { Frames(40); }
 
     Game::LevelManager* levels = nullptr;
-    Game::Pending::UIManager* ui = nullptr;
-    Game::Pending::ScoreManager* score = nullptr;
+    Game::UIManager* ui = nullptr;
+    Game::ScoreManager* score = nullptr;
     TestFader* fader = nullptr;
 };
 
@@ -85,7 +87,7 @@ TEST_F(GameManagerTest, FreshInstallCreatesAndWritesTheSaveAndLoadsTheFirstLevel
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
     EXPECT_EQ(Loaded(), "G/0");
     EXPECT_TRUE(gm->IsInitialized());
-    EXPECT_TRUE(ui->TutorialStatus());
+    EXPECT_TRUE(ui->tutorialObj->ActiveSelf()) << "a fresh level shows the steering hint";
     EXPECT_EQ(LevelFlowBinder::boundTo, (std::vector<std::string>{"GameManager"}));
     EXPECT_EQ(Engine::Time::TargetFrameRate(), 60);
     ASSERT_NE(gm->Transitions(), nullptr);
@@ -109,7 +111,7 @@ TEST_F(GameManagerTest, MissingRequiredManagersStopTheStart) {
         world = std::make_unique<Engine::World>();
         Engine::GameObject* managers = world->CreateObject("Managers");
         if (c.withLevels) managers->AddComponent<Game::LevelManager>();
-        if (c.withUi) managers->AddComponent<Game::Pending::UIManager>();
+        if (c.withUi) AddInterface();
         try {
             world->CreateObject("GameManager")->AddComponent<GameManager>();
             ADD_FAILURE() << "expected: " << c.message;
@@ -134,7 +136,7 @@ TEST_F(GameManagerTest, ProgressRunsThroughTheOrderedListIntoTheRandomCycle) {
         gm->ExecuteWinCaseSaveActions();
         ++won;
         gm->LoadNextLevel();
-        Frames(3);
+        FramesThroughFade();
         EXPECT_EQ(Loaded(), step.level) << "after win " << won;
         EXPECT_EQ(gm->ActiveSaveData()->levelIndex, step.levelIndex) << "after win " << won;
         EXPECT_EQ(gm->ActiveSaveData()->isRandom, step.isRandom) << "after win " << won;
@@ -150,7 +152,7 @@ TEST_F(GameManagerTest, RandomListLongerThanTheOrderedOneIsPlayedThrough) {
     for (int i = 0; i < 6; ++i) {
         gm->ExecuteWinCaseSaveActions();
         gm->LoadNextLevel();
-        Frames(3);
+        FramesThroughFade();
         played.push_back(Loaded());
     }
     EXPECT_EQ(played, (std::vector<std::string>{"W/0", "W/R0", "W/R1", "W/R2", "W/R3", "W/R0", "W/R1"}));
@@ -194,7 +196,7 @@ TEST_F(GameManagerTest, PlayingASpecificLevelSavesNothing) {
     EXPECT_EQ(gm->ActiveSaveData()->levelNumber, 0);
     EXPECT_EQ(ReadBytes(SavePath()), before);
     gm->LoadNextLevel();
-    Frames(3);
+    FramesThroughFade();
     EXPECT_EQ(Loaded(), "Sp/1");
 }
 
@@ -218,7 +220,7 @@ TEST_F(GameManagerTest, DamagedNegativeSavedIndexPlaysTheFirstLevelOfItsPhase) {
         levels = managers->AddComponent<Game::LevelManager>();
         levels->SetLevelList({"D/0", "D/1"});
         levels->SetRandomLevelList({"D/R0", "D/R1"});
-        managers->AddComponent<Game::Pending::UIManager>();
+        AddInterface();
         GameManager* gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
         EXPECT_EQ(Loaded(), c.level) << c.save;
         // The next win continues from a valid index.
@@ -318,7 +320,7 @@ TEST_F(GameManagerTest, RandomPhaseScalingFollowsTheRemoteFlags) {
         levels = managers->AddComponent<Game::LevelManager>();
         levels->SetLevelList({"Rs/0"});
         levels->SetRandomLevelList({"Rs/R0"});
-        managers->AddComponent<Game::Pending::UIManager>();
+        AddInterface();
         GameManager* gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
         levels->SetIsRandom(true);
         gm->ActiveSaveData()->playedRandomLevelCount = c.played;
@@ -330,11 +332,15 @@ TEST_F(GameManagerTest, RandomPhaseScalingFollowsTheRemoteFlags) {
 TEST_F(GameManagerTest, LevelAsksTheInterfaceForTheEndScreens) {
     StartGame({"E/0"}, {"E/R0"});
     ASSERT_NE(levels->CurrentLevel(), nullptr);
+    int wins = 0;
+    int fails = 0;
+    ui->OnWinCase.Connect([&](Engine::Component&) { ++wins; });
+    ui->OnFailCase.Connect([&](Engine::Component&) { ++fails; });
     levels->CurrentLevel()->FireLevelWinCase();
     levels->CurrentLevel()->FireLevelFailCase();
     levels->CurrentLevel()->FireLevelFailCase();
-    EXPECT_EQ(ui->WinCaseCount(), 1);
-    EXPECT_EQ(ui->FailCaseCount(), 2);
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(fails, 2);
 }
 
 }  // namespace

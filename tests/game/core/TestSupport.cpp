@@ -8,6 +8,8 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/time/Time.h"
 #include "game/core/Singleton.h"
+#include "game/presentation/ShellPrefabs.h"
+#include "game/presentation/UIManager.h"
 #include "game/remote/PublisherExtension.h"
 #include "services/publisher/RemoteConfig.h"
 
@@ -25,6 +27,12 @@ void CoreFixture::SetUp() {
     Engine::ClearAtomicWriteFault();
     Engine::Time::Reset();
     world = std::make_unique<Engine::World>();
+    Game::ShellPrefabs::Register();
+}
+
+Game::UIManager* CoreFixture::AddInterface() {
+    Engine::GameObject* canvas = Engine::Instantiate(Game::ShellPrefabs::GameCanvas);
+    return canvas ? canvas->GetComponent<Game::UIManager>() : nullptr;
 }
 
 void CoreFixture::TearDown() {

@@ -12,6 +12,10 @@
 #include "game/core/IFadeTiming.h"
 #include "game/core/LevelMono.h"
 
+namespace Game {
+class UIManager;
+}
+
 namespace GameCoreTests {
 
 // A level template's root component.
@@ -35,6 +39,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The game's real screens (the shell's game canvas), as the game scene holds them.
+    Game::UIManager* AddInterface();
     void RegisterLevel(const std::string& name);
     void RegisterLevels(const std::vector<std::string>& names);
     void RegisterPrefab(const std::string& name, Engine::Prefabs::Builder builder);

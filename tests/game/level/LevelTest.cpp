@@ -9,7 +9,10 @@
 #include "LevelTestSupport.h"
 #include "engine/core/Prefabs.h"
 #include "game/core/GameManager.h"
-#include "game/core/PendingManagers.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/presentation/Fader.h"
+#include "game/presentation/UIManager.h"
 #include "game/level/CollectableController.h"
 #include "game/level/EnemyBase.h"
 #include "game/level/IAdsManager.h"
@@ -123,6 +126,25 @@ public:
     std::vector<std::string> log;
 };
 
+// The game's interface manager with a bare fader, counting the end screens it is asked for.
+class CountingUIManager : public Game::UIManager {
+public:
+    int WinCaseCount() const { return wins; }
+    int FailCaseCount() const { return fails; }
+    void ShowWinCase() override {
+        ++wins;
+        Game::UIManager::ShowWinCase();
+    }
+    void ShowFailCase() override {
+        ++fails;
+        Game::UIManager::ShowFailCase();
+    }
+
+private:
+    int wins = 0;
+    int fails = 0;
+};
+
 // A game scene with the game manager (10 ordered and 5 random level names) and a level to build.
 class LevelSceneTest : public LevelFixture {
 protected:
@@ -137,7 +159,12 @@ protected:
         levels->SetLevelList(ordered);
         levels->SetRandomLevelList(random);
         levels->SetIsRandom(isRandom);
-        ui = managers->AddComponent<Game::Pending::UIManager>();
+        Engine::GameObject* cover = world->CreateObject("Fader");
+        cover->AddComponent<Engine::Ui::Image>();
+        cover->AddComponent<Engine::Ui::CanvasGroup>();
+        cover->AddComponent<VantorCore::Fader>();
+        ui = managers->AddComponent<CountingUIManager>();
+        ui->fader = cover;
         gm = world->CreateObject("GameManager")->AddComponent<Game::GameManager>();
         gm->ActiveSaveData()->levelNumber = savedLevelNumber;
         gm->ActiveSaveData()->isRandom = isRandom;
@@ -189,7 +216,7 @@ protected:
 
     std::vector<std::string> templates;
     Game::LevelManager* levels = nullptr;
-    Game::Pending::UIManager* ui = nullptr;
+    CountingUIManager* ui = nullptr;
     Game::GameManager* gm = nullptr;
     Engine::GameObject* levelRoot = nullptr;
     Engine::SplineComputer* road = nullptr;
