@@ -30,21 +30,6 @@ RawPhase ToRaw(PointerEvent::Phase p) {
 PlatformBridge::PlatformBridge(Platform& p, InputSystem& in, Ui::UiSystem& u)
     : platform(p), input(in), ui(u) {
     if (GlContext* gl = platform.Gl()) Resize(gl->DrawableWidth(), gl->DrawableHeight());
-    // Fingers reach the interface in its own convention: pixels from the top-left corner.
-    auto toUi = [this](const Finger& f) {
-        return Vec2(f.screenPosition.x, static_cast<float>(height) - f.screenPosition.y);
-    };
-    fingerFeed +=
-        input.OnFingerDown.Connect([this, toUi](const Finger& f) { ui.PointerDown(f.index, toUi(f)); });
-    fingerFeed += input.OnFingerMove.Connect([this, toUi](const Finger& f) {
-        if (f.phase == TouchPhase::Moved) ui.PointerMove(f.index, toUi(f));
-    });
-    fingerFeed += input.OnFingerUp.Connect([this, toUi](const Finger& f) {
-        if (f.phase == TouchPhase::Canceled)
-            ui.PointerCancel(f.index);
-        else
-            ui.PointerUp(f.index, toUi(f));
-    });
 }
 
 int PlatformBridge::Order() const {
@@ -53,7 +38,6 @@ int PlatformBridge::Order() const {
 
 void PlatformBridge::Resize(int width, int h) {
     if (width <= 0 || h <= 0) return;
-    height = h;
     input.SetScreenSize(width, h);
     ui.SetScreenSize(width, h);
 }

@@ -15,8 +15,7 @@ namespace App {
 
 // Carries what the platform reports into the engine each frame, before input is processed:
 // pointers and keys to the input system, the drawable size to input and interface, focus loss as
-// a cancel of every touch. The interface then hears the input system's fingers, so scripted input
-// (tests, autoplay) presses buttons exactly as a hand would.
+// a cancel of every touch.
 class PlatformBridge final : public Engine::FrameSystem {
 public:
     PlatformBridge(Engine::Platform& platform, Engine::InputSystem& input, Engine::Ui::UiSystem& ui);
@@ -28,8 +27,6 @@ private:
     Engine::Platform& platform;
     Engine::InputSystem& input;
     Engine::Ui::UiSystem& ui;
-    Engine::Subscriptions fingerFeed;
-    int height = 0;
 };
 
 }  // namespace App

@@ -3,10 +3,13 @@
 #include <iostream>
 #include <memory>
 
-#include "app/DemoScene.h"
+#include "app/AutoPlayer.h"
 #include "app/PlatformBridge.h"
+#include "app/SceneLookBridge.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/SyntheticInput.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageFile.h"
@@ -14,13 +17,26 @@
 #include "engine/render/text/FontTextShaper.h"
 #include "engine/storage/Assets.h"
 #include "engine/storage/Log.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 
 namespace App {
 
 using namespace Engine;
 
-int RunWindow(const WindowOptions& options) {
+namespace {
+
+AutoPlayer* AddAutoPlayer(World& world) {
+    GameObject* go = world.CreateObject("AutoPlayer");
+    world.DontDestroyOnLoad(go);
+    auto* player = go->AddComponent<AutoPlayer>();
+    player->input = &world.AddSystem<SyntheticInput>(world.System<InputSystem>());
+    return player;
+}
+
+}  // namespace
+
+int RunWindow(const RunOptions& options) {
     PlatformConfig config;
     config.window.width = options.width;
     config.window.height = options.height;
@@ -38,15 +54,16 @@ int RunWindow(const WindowOptions& options) {
         return 2;
     }
     const std::string fontsDir = Assets::Path("fonts");
+    int code = 0;
     {
         // The World goes before the Platform: the renderer's GL objects need the context.
         World world;
+        Random::InitState(options.seed);
         platform->AttachWorld(&world);
-        auto& input = world.AddSystem<InputSystem>();
-        auto& ui = world.System<Ui::UiSystem>();
-        std::string fontError;
-        if (!ui.LoadFonts(fontsDir, &fontError)) Log::Warning("interface fonts: " + fontError);
-        world.AddSystem<PlatformBridge>(*platform, input, ui);
+        GameOptions game = options.game;
+        game.window = !capture;
+        GameProgram program(world, game);
+        world.AddSystem<PlatformBridge>(*platform, program.Input(), program.Ui());
         Renderer* renderer = nullptr;
         try {
             renderer = &world.AddSystem<Renderer>(*platform->Gl());
@@ -54,7 +71,8 @@ int RunWindow(const WindowOptions& options) {
             Log::Error(std::string("the renderer could not start: ") + e.what());
             return 2;
         }
-        renderer->SetUiDrawList(&ui.DrawList());
+        renderer->SetUiDrawList(&program.Ui().DrawList());
+        world.AddSystem<SceneLookBridge>();
         std::string labelFontError;
         FontFamily labelFonts = FontFamily::LoadDefault(fontsDir, &labelFontError);
         if (labelFonts.regular)
@@ -63,11 +81,16 @@ int RunWindow(const WindowOptions& options) {
         else
             Log::Warning("label fonts: " + labelFontError);
 
-        Random::InitState(options.seed);
-        DemoScene demo(world, DemoOptions{true, nullptr});
+        auto& audio = world.System<AudioSystem>();
+        if (!capture && platform->OpenAudio(audio.SampleRate(), 2,
+                                            [&audio](float* out, int frames) { audio.Mix(out, frames); }))
+            audio.UseDeviceClock(true);
+
+        AutoPlayer* autoplayer = (options.autoplay || capture) ? AddAutoPlayer(world) : nullptr;
+        program.Start();
 
         if (capture) {
-            const int frames = options.frames > 0 ? options.frames : 120;
+            const int frames = options.frames > 0 ? options.frames : 600;
             Image shot;
             for (int i = 0; i < frames && platform->PollEvents(); ++i) {
                 world.Frame(1.0f / 60.0f);
@@ -77,19 +100,36 @@ int RunWindow(const WindowOptions& options) {
             std::string saveError;
             if (!SavePng(options.screenshot, shot, &saveError)) {
                 Log::Error("screenshot: " + saveError);
-                return 1;
+                code = 1;
+            } else {
+                std::cout << "screenshot: " << options.screenshot << " (" << shot.width << "x" << shot.height
+                          << ")\n";
             }
-            std::cout << "screenshot: " << options.screenshot << " (" << shot.width << "x" << shot.height
-                      << ")\n";
         } else {
             int frame = 0;
             RunMainLoop(*platform, world, [&] { return options.frames <= 0 || frame++ < options.frames; });
         }
-        const DemoResult r = demo.Result();
-        std::cout << "demo: " << r.frames << " frames, level " << r.level << ", " << r.collected << " of "
-                  << r.spawned << " pickups collected\n";
+        if (autoplayer) std::cout << "autoplay: " << autoplayer->Summary() << "\n";
+        // The device thread must stop pulling samples before the World goes away.
+        platform->CloseAudio();
         platform->AttachWorld(nullptr);
     }
+    return code;
+}
+
+int RunHeadless(const RunOptions& options) {
+    Random::InitState(options.seed);
+    World world;
+    world.System<InputSystem>().SetScreenSize(options.width, options.height);
+    world.System<Ui::UiSystem>().SetScreenSize(options.width, options.height);
+    GameProgram program(world, options.game);
+    AutoPlayer* autoplayer = AddAutoPlayer(world);
+    program.Start();
+    const int frames = options.frames > 0 ? options.frames : 60 * 60 * 3;
+    world.RunFrames(frames, 1.0f / 60.0f);
+    std::cout << "played " << frames << " frames (" << static_cast<int>(Time::TimeSinceStart())
+              << " s of game time), seed " << options.seed << "\n";
+    std::cout << "autoplay: " << autoplayer->Summary() << "\n";
     return 0;
 }
 

@@ -2,10 +2,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/DemoScene.h"
+#include "app/GameProgram.h"
 #include "app/WindowRun.h"
-#include "engine/core/World.h"
-#include "engine/math/Random.h"
 #include "engine/storage/Assets.h"
 #include "engine/storage/DataFolder.h"
 
@@ -17,49 +15,50 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-// Plays without a window, with the built-in steering, and prints what happened.
-int RunHeadless(int frames, uint32_t seed) {
-    Engine::Random::InitState(seed);
-    Engine::World world;
-    App::DemoScene demo(world, App::DemoOptions{false, &std::cout});
-    world.RunFrames(frames, 1.0f / 60.0f);
-    const App::DemoResult r = demo.Result();
-    std::cout << "demo: " << r.frames << " frames, " << r.spawned << " pickups spawned, " << r.collected
-              << " collected, level " << r.level << ", seed " << seed << "\n";
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Vantor Roll"};
-    int frames = 0;
-    uint32_t seed = 1;
+    App::RunOptions run;
     std::string dataDir;
     std::string assetsDir;
+    std::string remoteConfig;
     bool headless = false;
-    App::WindowOptions window;
-    cli.add_option("--frames", frames, "Frames to play (1/60 s each headless; 0 in a window: until closed)")
+    cli.add_option("--frames", run.frames,
+                   "Frames to play (1/60 s each; 0: until the window closes, or 3 minutes headless)")
         ->check(CLI::Range(0, 100000000));
-    cli.add_option("--seed", seed, "Seed of the random source");
-    cli.add_option("--data-dir", dataDir, "Folder for saves and preferences");
-    cli.add_option("--assets", assetsDir, "Folder of the shipped data (levels, fonts, sounds)");
-    cli.add_flag("--headless", headless, "Play without a window (the default when there is no display)");
-    cli.add_option("--width", window.width, "Window width in pixels")->check(CLI::Range(120, 8192));
-    cli.add_option("--height", window.height, "Window height in pixels")->check(CLI::Range(120, 8192));
-    cli.add_option("--screenshot", window.screenshot,
+    cli.add_option("--seed", run.seed, "Seed of the random source");
+    cli.add_option("--data-dir", dataDir, "Folder for saves, preferences and reports");
+    cli.add_option("--assets", assetsDir, "Folder of the shipped data (levels, fonts, ball settings)");
+    cli.add_option("--remote-config", remoteConfig, "A JSON file of remote configuration values");
+    cli.add_option("--remote", run.game.remoteOverrides, "A remote value as KEY=VALUE (repeatable)");
+    cli.add_flag("--headless", headless,
+                 "Play without a window, with the built-in player (the default without a display)");
+    cli.add_flag("--autoplay", run.autoplay, "In a window, let the built-in player steer");
+    cli.add_option("--width", run.width, "Window width in pixels")->check(CLI::Range(120, 8192));
+    cli.add_option("--height", run.height, "Window height in pixels")->check(CLI::Range(120, 8192));
+    cli.add_option("--screenshot", run.screenshot,
                    "Play --frames frames offscreen, save the last as PNG, quit");
     CLI11_PARSE(cli, argc, argv);
 
     if (!dataDir.empty()) Engine::DataFolder::SetOverride(dataDir);
     if (!assetsDir.empty()) Engine::Assets::SetRoot(assetsDir);
+    if (!remoteConfig.empty()) run.game.remoteConfig = remoteConfig;
 
-    if (!headless && (HasDisplay() || !window.screenshot.empty())) {
-        window.frames = frames;
-        window.seed = seed;
-        const int code = App::RunWindow(window);
-        if (code != 2) return code;
-        std::cerr << "falling back to a headless run\n";
+    // A damaged level set or ball settings file stops the game here, not in the middle of a run.
+    const auto problems = App::GameProgram::CheckContent();
+    if (!problems.empty()) {
+        std::cerr << "Vantor Roll cannot start: the shipped data has " << problems.size() << " problem(s):\n";
+        for (const auto& p : problems) std::cerr << "  " << p << "\n";
+        return 1;
     }
-    return RunHeadless(frames > 0 ? frames : 1800, seed);
+
+    if (!headless && (HasDisplay() || !run.screenshot.empty())) {
+        const int code = App::RunWindow(run);
+        if (code != 2) return code;
+        std::cout << "no window could be opened: playing headless with the built-in player\n";
+    } else if (!headless) {
+        std::cout << "no display: playing headless with the built-in player\n";
+    }
+    return App::RunHeadless(run);
 }

@@ -19,8 +19,12 @@
 #include "game/level/PlayerDetector.h"
 #include "game/player/BallLocomotion.h"
 #include "game/player/BallManager.h"
+#include "game/player/BallScaleHandler.h"
 #include "game/player/NumberLevelText.h"
+#include "game/player/PlayerBonusCollision.h"
 #include "game/player/PlayerManager.h"
+#include "game/presentation/camera/PlayerCameraTargetSetter.h"
+#include "game/player/ShieldController.h"
 
 namespace Game {
 namespace {
@@ -31,6 +35,13 @@ Engine::GameObject& Child(Engine::GameObject& parent, const char* name, const En
     Engine::GameObject* go = Engine::World::Current().CreateObject(name, &parent.GetTransform());
     go->GetTransform().SetLocalPosition(at);
     return *go;
+}
+
+// A kinematic body that moves with its parent object.
+void AddRidingBody(Engine::GameObject& go) {
+    auto* body = go.AddComponent<Engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
 }
 
 }  // namespace
@@ -80,7 +91,11 @@ void BuildPlayerBall(Engine::GameObject& root) {
     root.AddComponent<BreakableActor>();
 
     Engine::GameObject& bump = Child(root, "Bump");
-    Engine::GameObject& visual = AddShape(bump, "Ball", Sphere(), Player, Engine::Vec3(0, 0.5f, 0));
+    // The scale handler sizes and lifts "Size"; the model inside has radius 1 at size 1, so the
+    // ball always stands on the road (at the smallest size, 0.5, it is the ball of radius 0.5).
+    Engine::GameObject& size = Child(bump, "Size", Engine::Vec3(0, 0.5f, 0));
+    size.GetTransform().SetLocalScale(Engine::Vec3(0.5f));
+    Engine::GameObject& visual = AddShape(size, "Ball", Sphere(), Player, Engine::Vec3(0), Engine::Vec3(2));
     // A band round the ball shows it spinning.
     AddShape(visual, "Band", Torus(), Engine::Color(0.85f, 0.45f, 0.05f, 1), Engine::Vec3(0), Engine::Vec3(1.02f))
         .GetTransform()
@@ -88,8 +103,42 @@ void BuildPlayerBall(Engine::GameObject& root) {
     locomotion->SetBumpTransform(&bump.GetTransform());
     locomotion->SetTargetTransform(&visual.GetTransform());
 
-    player->SetNumberLevelTextHolder(&AddNumberLabel(root, Engine::Vec3(0, 1.5f, 0), 0.8f));
-    player->SetCameraTarget(&Child(root, "CameraTarget", Engine::Vec3(0, 0.5f, 0)).GetTransform());
+    // The label's own root is what the ball hides at death and at the end of the bonus section.
+    NumberLevelText& label = AddNumberLabel(Child(root, "LabelRoot"), Engine::Vec3(0, 1.75f, 0), 0.8f);
+    player->SetNumberLevelTextHolder(&label);
+    // The cameras follow and aim at this point; it looks down the road at the camera's pitch.
+    Engine::GameObject& cameraTarget = Child(root, "CameraTarget", Engine::Vec3(0, 0.5f, 0));
+    cameraTarget.GetTransform().SetLocalEulerAngles(Engine::Vec3(25, 0, 0));
+    player->SetCameraTarget(&cameraTarget.GetTransform());
+    player->SetCameraTargetSetter(cameraTarget.AddComponent<PlayerCameraTargetSetter>());
+
+    auto* scale = root.AddComponent<BallScaleHandler>();
+    scale->collider = collider;
+    scale->targetTransform = &size.GetTransform();
+    scale->levelTextHolder = &label.GetTransform();
+
+    // The collider the bonus pieces know as the player. It is a trigger on a body of its own (as is
+    // the shield bubble): the track's detectors take any collider of the ball's body for the ball, so
+    // on that body it would count each hit twice, and as a solid it would shove the track's pieces.
+    Engine::GameObject& bonus = Child(root, "BonusCollision");
+    AddRidingBody(bonus);
+    auto* bonusCollider = bonus.AddComponent<Engine::SphereCollider>(0.5f);
+    bonusCollider->SetCenter(Engine::Vec3(0, 0.5f, 0));
+    bonusCollider->SetIsTrigger(true);  // it detects the bonus pieces; the main collider does the pushing
+    auto* bonusCollision = bonus.AddComponent<PlayerBonusCollision>();
+    bonusCollision->bonusCollisionCollider = bonusCollider;
+    bonusCollision->playerManager = player;
+
+    // The shield bubble, authored for a ball of size 1 (the ball scales it when it is shown). Its
+    // collider is a trigger so that it never pushes the pieces the ball itself has to touch.
+    Engine::GameObject& shield = AddShape(root, "ShieldField", Sphere(), ShieldBubble, Engine::Vec3(0, 1, 0),
+                                          Engine::Vec3(2.6f), true);
+    AddRidingBody(shield);
+    auto* shieldCollider = shield.AddComponent<Engine::SphereCollider>(0.5f);
+    shieldCollider->SetIsTrigger(true);
+    shield.AddComponent<ShieldController>()->rippleParent = &shield.GetTransform();
+    shield.SetActive(false);
+    player->SetPlayerShieldField(&shield);
 }
 
 void BuildEnemyBall(Engine::GameObject& root) {

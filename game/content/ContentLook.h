@@ -34,7 +34,9 @@ inline constexpr Engine::Color Door{0.62f, 0.40f, 0.22f, 1};
 inline constexpr Engine::Color Booster{0.10f, 0.95f, 0.85f, 1};
 inline constexpr Engine::Color Glass{0.70f, 0.90f, 1.0f, 0.45f};
 inline constexpr Engine::Color Wall{0.85f, 0.45f, 0.35f, 1};
-inline constexpr Engine::Color LabelText{1, 1, 1, 1};
+// Dark, so numbers read against the pale road and the bright sky alike.
+inline constexpr Engine::Color LabelText{0.09f, 0.12f, 0.28f, 1};
+inline constexpr Engine::Color ShieldBubble{0.45f, 0.80f, 1.0f, 0.28f};  // translucent, around the ball
 
 Engine::MaterialPtr MaterialFor(const Engine::Color& colour, bool transparent = false);
 

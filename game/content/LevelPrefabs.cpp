@@ -8,6 +8,8 @@
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePositioner.h"
+#include "game/bonus/BonusHolder.h"
+#include "game/content/BonusPrefabs.h"
 #include "game/content/ContentLook.h"
 #include "game/content/ContentPrefabs.h"
 #include "game/content/ContentTuning.h"
@@ -224,11 +226,14 @@ void BuildLevel(Engine::GameObject& root, const LevelData& data) {
         BuildObject(objects, road, sideRoad, data, o);
     }
 
-    // Where the bonus section will attach (its builder comes with the bonus feature).
+    // The bonus section attaches where the road ends (or where the level says).
     Engine::GameObject& bonus = Child(root, "BonusPlace");
     auto* place = bonus.AddComponent<Engine::SplinePositioner>();
     place->SetSpline(&road);
     place->SetDistance(data.bonusAt);
+    auto* bonusHolder = bonus.AddComponent<BonusHolder>();
+    bonusHolder->bonusManagerBlueprint = BonusPrefabNames::Manager;
+    bonusHolder->constructPositioner = place;
 }
 
 }  // namespace
@@ -242,6 +247,7 @@ void RoadBounds::Start() {
 
 void RegisterLevelPrefabs(const LevelSet& set) {
     RegisterTrackPrefabs();
+    RegisterBonusPrefabs();
     for (const LevelData& level : set.levels)
         Engine::Prefabs::Register(level.prefabName, [level](Engine::GameObject& root) { BuildLevel(root, level); });
 }

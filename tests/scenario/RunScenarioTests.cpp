@@ -158,11 +158,17 @@ TEST(RunScenario, TheEasiestShippedLevelCanBeRolledToTheEnd) {
     ASSERT_TRUE(set.Ok());
     Game::RegisterLevelPrefabs(set);
     HeadlessRun run(set.orderedPrefabs.front());
+    Engine::SplineComputer* road = run.Follower()->GetSpline();
     run.TouchToStart();
-    run.Seconds(40);
+    int best = 0;
+    for (int f = 0; f < 60 * 40 && run.Follower()->GetSpline() == road; ++f) {
+        run.world.RunFrames(1);
+        best = std::max(best, run.player->NumberLevel());
+    }
     EXPECT_FALSE(run.player->IsDead());
-    EXPECT_NEAR(run.Percent(), 1.0, 1e-6) << "reached the road's end";
-    EXPECT_GT(run.player->NumberLevel(), 1);
+    EXPECT_NE(run.Follower()->GetSpline(), road) << "reached the road's end and went on into the bonus section";
+    EXPECT_EQ(run.state->CurrentState(), GameState::Bonus);
+    EXPECT_GT(best, 1);
 }
 
 }  // namespace

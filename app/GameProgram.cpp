@@ -1,0 +1,171 @@
+#include "app/GameProgram.h"
+
+#include "app/UiPointerFeed.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/Assets.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Log.h"
+#include "engine/ui/UiSystem.h"
+#include "game/analytics/PublisherEvents.h"
+#include "game/content/ContentPrefabs.h"
+#include "game/content/LevelSet.h"
+#include "game/core/BetweenScenesValueSetter.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStateHandler.h"
+#include "game/core/LevelManager.h"
+#include "game/core/ScreenLoader.h"
+#include "game/core/bindings/GameManagerEventBinders.h"
+#include "game/economy/ScoreManager.h"
+#include "game/economy/UpgradeValues.h"
+#include "game/input/InputManager.h"
+#include "game/level/Level.h"
+#include "game/player/BallSettingsAssets.h"
+#include "game/presentation/ShellPrefabs.h"
+#include "game/presentation/UIManager.h"
+#include "game/presentation/camera/CameraManager.h"
+#include "game/presentation/camera/CameraPrefabs.h"
+#include "game/presentation/effects/CoinPrefab.h"
+#include "game/presentation/effects/PlayFx.h"
+#include "game/presentation/effects/PoolManager.h"
+#include "game/presentation/sound/AudioManager.h"
+#include "game/presentation/sound/HapticManager.h"
+#include "game/presentation/sound/SoundBank.h"
+#include "game/presentation/sound/SoundPrefabs.h"
+#include "services/analytics/JsonLinesAnalytics.h"
+#include "services/analytics/PublisherSettings.h"
+#include "services/haptics/HapticsFactory.h"
+#include "services/publisher/RemoteConfig.h"
+
+namespace App {
+
+using namespace Engine;
+
+struct GameProgram::Services {
+    Game::LevelSet levels;
+    std::unique_ptr<::Services::JsonLinesAnalytics> analytics;
+    std::unique_ptr<::Services::JsonLinesAttribution> attribution;
+    std::unique_ptr<UiPointerFeed> pointerFeed;
+    bool window = false;
+};
+
+namespace {
+
+std::filesystem::path LevelsFolder() {
+    return Assets::Root() / "levels";
+}
+
+// The managers of the game scene, the game manager last: it collects the others when it wakes.
+void BuildGameScene(Scene& scene, const Game::LevelSet& levels) {
+    GameObject* managers = scene.CreateObject("Managers");
+    managers->AddComponent<VantorCore::GameStateHandler>();
+    auto* levelManager = managers->AddComponent<Game::LevelManager>();
+    Game::ConfigureLevelManager(*levelManager, levels);
+    managers->AddComponent<Game::ScoreManager>();
+    managers->AddComponent<Game::InputManager>();
+    auto* pool = managers->AddComponent<Game::PoolManager>();
+    Game::CoinPrefab::AddPool(*pool);
+
+    Instantiate(Game::CameraPrefabs::Rig);
+    GameObject* canvas = Instantiate(Game::ShellPrefabs::GameCanvas);
+    if (auto* ui = canvas ? canvas->GetComponent<Game::UIManager>() : nullptr) {
+        auto* money = ui->gameScoreText.Get();
+        Game::CoinPrefab::CreateSpawner(*canvas, money ? money->GetComponent<Ui::RectTransform>() : nullptr);
+    }
+    scene.CreateObject("GameManager")->AddComponent<Game::GameManager>();
+}
+
+}  // namespace
+
+std::vector<std::string> GameProgram::CheckContent() {
+    std::vector<std::string> problems = Game::ValidateLevelFolder(LevelsFolder());
+    for (const auto& e : Game::BallSettingsAssets::ValidateShipped())
+        problems.push_back(e.file + ": " + e.fieldPath + ": " + e.expected);
+    return problems;
+}
+
+GameProgram::GameProgram(World& w, const GameOptions& options)
+    : services(std::make_unique<Services>()), world(w) {
+    services->window = options.window;
+    for (const std::string& line :
+         ::Services::RemoteConfig::Configure(options.remoteConfig, options.remoteOverrides))
+        Log::Warning(line);
+
+    // Analytics and attribution go to the data folder; the publisher's secret never leaves memory.
+    const auto data = DataFolder::Path();
+    const auto settings = ::Services::PublisherSettings::Load(data / "settings.json");
+    services->analytics = std::make_unique<::Services::JsonLinesAnalytics>(data / "analytics.jsonl");
+    services->analytics->WriteSessionHeader(settings.gameId, settings.HasSecret());
+    services->attribution = std::make_unique<::Services::JsonLinesAttribution>(data / "attribution.jsonl");
+    Game::PublisherEvents::SetPublisher(services->analytics.get());
+    Game::PublisherEvents::SetAttribution(services->attribution.get());
+
+    // The engine services every scene uses.
+    auto& input = world.System<InputSystem>();
+    auto& ui = world.System<Ui::UiSystem>();
+    std::string fontError;
+    if (!ui.LoadFonts(Assets::Path("fonts"), &fontError)) Log::Warning("interface fonts: " + fontError);
+    world.System<PhysicsWorld>();
+    world.System<AudioSystem>();
+    services->pointerFeed = std::make_unique<UiPointerFeed>(input, ui);
+
+    // Content and prefabs.
+    services->levels = Game::LoadLevelSet(LevelsFolder());
+    Game::RegisterLevelPrefabs(services->levels);
+    Game::ShellPrefabs::Register();
+    Game::SoundPrefabs::Register();
+    Game::CameraPrefabs::Register();
+    Game::CoinPrefab::Register();
+    Game::RegisterGameManagerEventBinders();
+    Game::LevelManagerEventBinding::AddLevelScopedType(std::type_index(typeid(Game::Level)));
+    Game::LevelManagerEventBinding::AddAfterLoadLookup([] { VantorCore::Singleton::Get<Game::Level>(); });
+    Game::PlayFx::UseAudioManager<Game::AudioManager>();
+    Game::PlayFx::UseHapticManager<Game::HapticManager>();
+    Game::PlayFx::InstallLinks();
+    (void)Game::SoundBank::WarmUpInBackground();
+    // The income start upgrade posts its multiplier when its button is built; until that panel is
+    // in the game, bonus walls pay at the base rate instead of nothing.
+    if (Game::UpgradeValues::CurrentIncomeValue == 0.0f) Game::UpgradeValues::ChangeCurrentIncomeValue(1.0f);
+
+    // Sound and haptics live for the whole run, across scene loads.
+    if (GameObject* audio = Instantiate(Game::SoundPrefabs::AudioManager)) world.DontDestroyOnLoad(audio);
+    if (GameObject* haptics = Instantiate(Game::SoundPrefabs::HapticManager)) {
+        if (auto* h = haptics->GetComponent<Game::HapticManager>())
+            h->SetHaptics(::Services::CreateHaptics({.dataFolder = data, .rumble = options.window}));
+        world.DontDestroyOnLoad(haptics);
+    }
+
+    world.Scenes().Register(LogoScene, [](Scene&) { Instantiate(Game::ShellPrefabs::LogoCanvas); });
+    world.Scenes().Register(LoadingScene, [](Scene& scene) {
+        GameObject* canvas = Instantiate(Game::ShellPrefabs::LoadingCanvas);
+        auto* loader = scene.CreateObject("ScreenLoader")->AddComponent<Game::ScreenLoader>();
+        loader->SetTargetSceneName(GameScene);
+        loader->SetCanDelay(true);
+        loader->SetCanvas(canvas);
+        // Clears the loading flag a moment after the game scene is up; it survives the load itself.
+        scene.CreateObject("BetweenScenes")->AddComponent<Game::BetweenScenesValueSetter>();
+    });
+    Services* s = services.get();
+    world.Scenes().Register(GameScene, [s](Scene& scene) { BuildGameScene(scene, s->levels); });
+}
+
+GameProgram::~GameProgram() {
+    Game::PlayFx::RemoveLinks();
+    Game::PublisherEvents::ResetWiring();
+}
+
+void GameProgram::Start() {
+    world.Scenes().LoadScene(LogoScene);
+}
+
+InputSystem& GameProgram::Input() {
+    return world.System<InputSystem>();
+}
+Ui::UiSystem& GameProgram::Ui() {
+    return world.System<Ui::UiSystem>();
+}
+
+}  // namespace App

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class World;
+class InputSystem;
+namespace Ui {
+class UiSystem;
+}
+}  // namespace Engine
+
+namespace App {
+
+struct GameOptions {
+    bool window = false;  // a window build: controller rumble, the audio device
+    std::optional<std::filesystem::path> remoteConfig;
+    std::vector<std::string> remoteOverrides;
+};
+
+// Vantor Roll as the engine runs it: the logo, loading and game scenes, the managers of the game
+// scene, the services that live for the whole run (sound, haptics, analytics), and the shipped
+// content, checked before anything starts.
+class GameProgram {
+public:
+    // Every problem of the shipped data (levels, ball settings), one per line; empty means playable.
+    static std::vector<std::string> CheckContent();
+
+    GameProgram(Engine::World& world, const GameOptions& options);
+    ~GameProgram();
+    GameProgram(const GameProgram&) = delete;
+    GameProgram& operator=(const GameProgram&) = delete;
+
+    // Loads the logo scene; the rest follows by itself.
+    void Start();
+    Engine::InputSystem& Input();
+    Engine::Ui::UiSystem& Ui();
+
+    static constexpr const char* LogoScene = "LogoScene";
+    static constexpr const char* LoadingScene = "LoadingScene";
+    static constexpr const char* GameScene = "GameScene";
+
+private:
+    struct Services;
+    std::unique_ptr<Services> services;
+    Engine::World& world;
+};
+
+}  // namespace App

@@ -1,0 +1,26 @@
+#include "game/bonus/BonusRoad.h"
+
+namespace Game {
+
+void BonusRoad::Initialize(float distance, Engine::SplineComputer& splineComputer, const Engine::Color& color,
+                           float scale) {
+    if (!splinePositioner) splinePositioner = GetComponent<Engine::SplinePositioner>();
+    if (Engine::SplinePositioner* p = splinePositioner.Get()) {
+        p->SetSpline(&splineComputer);
+        p->SetMode(Engine::SplinePositioner::Mode::Distance);
+        p->Rebuild();
+        p->SetDistance(distance);
+    }
+    if (Engine::MeshRenderer* r = myRenderer.Get()) {
+        std::vector<Engine::MaterialPtr> slots = r->Materials();
+        for (auto& m : slots) {
+            if (!m) continue;
+            m = m->Clone();
+            m->SetColor(color);
+        }
+        r->SetMaterials(std::move(slots));
+    }
+    GetTransform().SetLocalScale(Engine::Vec3(1, 1, scale));
+}
+
+}  // namespace Game

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/physics/Collider.h"
+#include "engine/spline/SplineComputer.h"
+#include "engine/spline/SplinePositioner.h"
+
+namespace Game {
+
+class BonusCubeBase;
+class BonusManager;
+class BonusPlayerDetection;
+
+// A numbered wall of the bonus section: placed on the bonus spline by distance, inactive until the
+// ball enters the section, and deciding exactly once whether the ball gets through.
+class BonusWallBase : public Engine::Component {
+public:
+    // Authored.
+    Engine::Ref<Engine::Collider> myCollider;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> successParticleList;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> highScoreParticleList;
+    bool hasAdditionalGravity = false;
+    float additionalGravityForce = 0.0f;
+
+    // Set up by Initialize.
+    Engine::Ref<Engine::SplinePositioner> SplinePositioner;
+    Engine::Ref<BonusPlayerDetection> PlayerDetector;
+    Engine::Ref<Game::BonusManager> BonusManager;
+    int WallNumber = 0;
+    int WallNumberVariable() const { return WallNumber; }
+    int WallOrder = 0;
+    int MaxWallNumber = 0;
+    bool IsWallActive = false;
+    bool IsBonusWall = false;
+
+    Engine::Event<BonusWallBase&, bool> onPlayerHit;
+
+    virtual void Initialize(Game::BonusManager& bonusManager, Engine::SplineComputer& splineComputer, float distance,
+                            int wallNumber, const Engine::Color& color, int wallOrder, bool isBonus, bool isFirst);
+    virtual void SetRemoteVariables() {}
+    virtual void SubscribePlayerDetector();
+    virtual void SetSplineAndPosition(Engine::SplineComputer& splineComputer, float distance);
+    virtual void SetDistance(float distance);
+    virtual void SetPlaceHolderObject(const Engine::Color& /*color*/) {}
+    virtual void RemoveQueuedCubes();
+    virtual void RemoveCubeOnList(BonusCubeBase* cube);
+    virtual void SuccessfulMigration();
+    virtual void FailedMigration();
+    virtual bool CheckSuccessMigration();
+    virtual void AddAdditionalGravity();
+    virtual void ActivateWall();
+    virtual void PlayHighScoreParticle();
+    virtual void JobDone();
+    virtual void FireOnUpdate();
+    virtual void FireOnPlayerDetect(bool atPlayerFront);
+    virtual void FireOnPlayerEnter(bool atPlayerFront);
+
+    // Whether the ball's touch has been decided (let through or stopped); a wall decides once.
+    bool IsDecided() const { return decided; }
+    const std::vector<Engine::Ref<BonusCubeBase>>& BonusCubeList() const { return bonusCubeList; }
+    float Distance() const;
+
+protected:
+    void OnDisable() override;
+    static bool InBonus();
+
+    std::vector<Engine::Ref<BonusCubeBase>> bonusCubeList;
+    std::vector<BonusCubeBase*> removedCubeQueue;
+    Engine::Subscriptions detectorLinks;
+    Engine::Connection managerUpdateLink;
+    Engine::Connection playerEnterLink;
+    bool decided = false;
+};
+
+}  // namespace Game
