@@ -82,18 +82,23 @@ bool HorizontalSwerveInputController::OverUi(Engine::Vec2 position) const {
 
 // ---- event path ------------------------------------------------------------------------------
 
-void HorizontalSwerveInputController::StartTouch(Engine::Object*, const TouchEventArgs& args) {
-    if (LoadingStateHandler::InLoadingScreen()) return;
-    const Engine::Vec2 position = args.Position();
+bool HorizontalSwerveInputController::StoppedBeforeSteering(Engine::Vec2 position) {
     if (disableInput) {
         cachedOldTouchPos = cachedCurrentTouchPos = position;
         EndTouchStep(false);
-        return;
+        return true;
     }
     if (OverUi(position)) {
         InterfaceReset(position);
-        return;
+        return true;
     }
+    return false;
+}
+
+void HorizontalSwerveInputController::StartTouch(Engine::Object*, const TouchEventArgs& args) {
+    if (LoadingStateHandler::InLoadingScreen()) return;
+    const Engine::Vec2 position = args.Position();
+    if (StoppedBeforeSteering(position)) return;
     if (isInitialized) {
         // Every accepted start measures from its own first sample. A touch still open here lost its
         // end (the manager drops an end over the interface); close it as its end would have, or the
@@ -108,15 +113,7 @@ void HorizontalSwerveInputController::StartTouch(Engine::Object*, const TouchEve
 void HorizontalSwerveInputController::PerformingTouch(Engine::Object*, const TouchEventArgs& args) {
     if (LoadingStateHandler::InLoadingScreen()) return;
     const Engine::Vec2 position = args.Position();
-    if (disableInput) {
-        cachedOldTouchPos = cachedCurrentTouchPos = position;
-        EndTouchStep(false);
-        return;
-    }
-    if (OverUi(position)) {
-        InterfaceReset(position);
-        return;
-    }
+    if (StoppedBeforeSteering(position)) return;
     PromoteToPerforming();
     MoveStep(position, Engine::Time::DeltaTime());
 }

@@ -84,6 +84,9 @@ private:
     Engine::Transform* Target() const { return targetTransform.Get(); }
     IPlayerPhysicHandler* PhysicHandler() const;
     bool OverUi(Engine::Vec2 position) const;
+    // What every touch event checks first: input off closes the touch, a touch over the interface
+    // resets it. True when the event goes no further.
+    bool StoppedBeforeSteering(Engine::Vec2 position);
 
     void BeginTouch(Engine::Vec2 position);
     void PromoteToPerforming();
