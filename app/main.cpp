@@ -2,8 +2,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/DemoScene.h"
 #include "app/GameProgram.h"
 #include "app/WindowRun.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
 #include "engine/storage/Assets.h"
 #include "engine/storage/DataFolder.h"
 
@@ -15,6 +18,18 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
+// The engine's own demo, without the game: lifecycle, routines and tweens at work, printed.
+int RunEngineDemo(int frames, uint32_t seed) {
+    Engine::Random::InitState(seed);
+    Engine::World world;
+    App::DemoScene demo(world, App::DemoOptions{false, &std::cout});
+    world.RunFrames(frames, 1.0f / 60.0f);
+    const App::DemoResult r = demo.Result();
+    std::cout << "demo: " << r.frames << " frames, " << r.spawned << " pickups spawned, " << r.collected
+              << " collected, level " << r.level << ", seed " << seed << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -24,6 +39,7 @@ int main(int argc, char** argv) {
     std::string assetsDir;
     std::string remoteConfig;
     bool headless = false;
+    bool demo = false;
     cli.add_option("--frames", run.frames,
                    "Frames to play (1/60 s each; 0: until the window closes, or 3 minutes headless)")
         ->check(CLI::Range(0, 100000000));
@@ -34,6 +50,8 @@ int main(int argc, char** argv) {
     cli.add_option("--remote", run.game.remoteOverrides, "A remote value as KEY=VALUE (repeatable)");
     cli.add_flag("--headless", headless,
                  "Play without a window, with the built-in player (the default without a display)");
+    cli.add_flag("--demo", demo,
+                 "Run the engine's headless demo scene instead of the game and print what it did");
     cli.add_flag("--autoplay", run.autoplay, "In a window, let the built-in player steer");
     cli.add_option("--width", run.width, "Window width in pixels")->check(CLI::Range(120, 8192));
     cli.add_option("--height", run.height, "Window height in pixels")->check(CLI::Range(120, 8192));
@@ -44,6 +62,7 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) Engine::DataFolder::SetOverride(dataDir);
     if (!assetsDir.empty()) Engine::Assets::SetRoot(assetsDir);
     if (!remoteConfig.empty()) run.game.remoteConfig = remoteConfig;
+    if (demo) return RunEngineDemo(run.frames > 0 ? run.frames : 600, run.seed);
 
     // A damaged level set or ball settings file stops the game here, not in the middle of a run.
     const auto problems = App::GameProgram::CheckContent();
