@@ -50,6 +50,7 @@ struct GameProgram::Services {
     std::unique_ptr<::Services::JsonLinesAttribution> attribution;
     std::unique_ptr<UiPointerFeed> pointerFeed;
     bool window = false;
+    int onlyLevel = 0;
 };
 
 namespace {
@@ -59,11 +60,16 @@ std::filesystem::path LevelsFolder() {
 }
 
 // The managers of the game scene, the game manager last: it collects the others when it wakes.
-void BuildGameScene(Scene& scene, const Game::LevelSet& levels) {
+void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
     GameObject* managers = scene.CreateObject("Managers");
     managers->AddComponent<VantorCore::GameStateHandler>();
     auto* levelManager = managers->AddComponent<Game::LevelManager>();
     Game::ConfigureLevelManager(*levelManager, levels);
+    if (onlyLevel > 0) {
+        // One level, replayed, and no progress saved: the level manager's specific-level mode.
+        levelManager->SetPlaySpecificLevel(true);
+        levelManager->SetLevelToPlay(onlyLevel - 1);
+    }
     managers->AddComponent<Game::ScoreManager>();
     managers->AddComponent<Game::InputManager>();
     auto* pool = managers->AddComponent<Game::PoolManager>();
@@ -80,6 +86,10 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels) {
 
 }  // namespace
 
+int GameProgram::OrderedLevelCount() {
+    return static_cast<int>(Game::LoadLevelSet(LevelsFolder()).orderedPrefabs.size());
+}
+
 std::vector<std::string> GameProgram::CheckContent() {
     std::vector<std::string> problems = Game::ValidateLevelFolder(LevelsFolder());
     for (const auto& e : Game::BallSettingsAssets::ValidateShipped())
@@ -90,6 +100,7 @@ std::vector<std::string> GameProgram::CheckContent() {
 GameProgram::GameProgram(World& w, const GameOptions& options)
     : services(std::make_unique<Services>()), world(w) {
     services->window = options.window;
+    services->onlyLevel = options.level;
     for (const std::string& line :
          ::Services::RemoteConfig::Configure(options.remoteConfig, options.remoteOverrides))
         Log::Warning(line);
@@ -149,7 +160,7 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
         scene.CreateObject("BetweenScenes")->AddComponent<Game::BetweenScenesValueSetter>();
     });
     Services* s = services.get();
-    world.Scenes().Register(GameScene, [s](Scene& scene) { BuildGameScene(scene, s->levels); });
+    world.Scenes().Register(GameScene, [s](Scene& scene) { BuildGameScene(scene, s->levels, s->onlyLevel); });
 }
 
 GameProgram::~GameProgram() {

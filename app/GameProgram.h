@@ -20,6 +20,7 @@ struct GameOptions {
     bool window = false;  // a window build: controller rumble, the audio device
     std::optional<std::filesystem::path> remoteConfig;
     std::vector<std::string> remoteOverrides;
+    int level = 0;  // 1-based: play only this level of the ordered and random lists, saving nothing
 };
 
 // Vantor Roll as the engine runs it: the logo, loading and game scenes, the managers of the game
@@ -29,6 +30,7 @@ class GameProgram {
 public:
     // Every problem of the shipped data (levels, ball settings), one per line; empty means playable.
     static std::vector<std::string> CheckContent();
+    static int OrderedLevelCount();
 
     GameProgram(Engine::World& world, const GameOptions& options);
     ~GameProgram();

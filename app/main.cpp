@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     std::string remoteConfig;
     bool headless = false;
     bool demo = false;
+    bool validateLevels = false;
     cli.add_option("--frames", run.frames,
                    "Frames to play (1/60 s each; 0: until the window closes, or 3 minutes headless)")
         ->check(CLI::Range(0, 100000000));
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     cli.add_option("--remote", run.game.remoteOverrides, "A remote value as KEY=VALUE (repeatable)");
     cli.add_flag("--headless", headless,
                  "Play without a window, with the built-in player (the default without a display)");
+    cli.add_option("--level", run.game.level, "Play only this level (1 = the first), without saving progress")
+        ->check(CLI::Range(1, 100000));
+    cli.add_flag("--validate-levels", validateLevels,
+                 "Check the shipped levels and ball settings, print the result, quit");
     cli.add_flag("--demo", demo,
                  "Run the engine's headless demo scene instead of the game and print what it did");
     cli.add_flag("--autoplay", run.autoplay, "In a window, let the built-in player steer");
@@ -70,6 +75,10 @@ int main(int argc, char** argv) {
         std::cerr << "Vantor Roll cannot start: the shipped data has " << problems.size() << " problem(s):\n";
         for (const auto& p : problems) std::cerr << "  " << p << "\n";
         return 1;
+    }
+    if (validateLevels) {
+        std::cout << "levels and ball settings are valid\n";
+        return 0;
     }
 
     if (!headless && (HasDisplay() || !run.screenshot.empty())) {
