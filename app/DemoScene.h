@@ -19,14 +19,12 @@ struct DemoResult {
 };
 
 struct DemoOptions {
-    bool visuals = false;  // meshes, labels, camera and interface, for the window build
-    std::ostream* log = nullptr;
+    std::ostream* log = nullptr;  // where the scene says what happens; null keeps it quiet
 };
 
 // A small scene that shows the engine at work on its own (`vantor-roll --demo`): a ball rolls down a
 // road, a spawner routine drops pickups ahead of it, and each one pops in, waits to be reached and
-// shrinks away, all printed frame by frame. Dragging steers the ball; untouched, it steers itself.
-// Frame-exact for a seed.
+// shrinks away, all printed frame by frame. Frame-exact for a seed.
 class DemoScene {
 public:
     explicit DemoScene(Engine::World& world, DemoOptions options);

@@ -86,10 +86,6 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
 
 }  // namespace
 
-int GameProgram::OrderedLevelCount() {
-    return static_cast<int>(Game::LoadLevelSet(LevelsFolder()).orderedPrefabs.size());
-}
-
 std::vector<std::string> GameProgram::CheckContent() {
     std::vector<std::string> problems = Game::ValidateLevelFolder(LevelsFolder());
     for (const auto& e : Game::BallSettingsAssets::ValidateShipped())

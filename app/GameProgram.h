@@ -30,7 +30,6 @@ class GameProgram {
 public:
     // Every problem of the shipped data (levels, ball settings), one per line; empty means playable.
     static std::vector<std::string> CheckContent();
-    static int OrderedLevelCount();
 
     GameProgram(Engine::World& world, const GameOptions& options);
     ~GameProgram();

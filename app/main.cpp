@@ -22,7 +22,7 @@ bool HasDisplay() {
 int RunEngineDemo(int frames, uint32_t seed) {
     Engine::Random::InitState(seed);
     Engine::World world;
-    App::DemoScene demo(world, App::DemoOptions{false, &std::cout});
+    App::DemoScene demo(world, App::DemoOptions{&std::cout});
     world.RunFrames(frames, 1.0f / 60.0f);
     const App::DemoResult r = demo.Result();
     std::cout << "demo: " << r.frames << " frames, " << r.spawned << " pickups spawned, " << r.collected
