@@ -1,22 +1,29 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SyntheticInput.h"
+#include "engine/physics/Collider.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateHandler.h"
 #include "game/level/CollectableController.h"
 #include "game/level/EnemyBase.h"
+#include "game/input/HorizontalSwerveInputController.h"
+#include "game/level/MoverAndRotator.h"
 #include "game/level/ObstacleBase.h"
+#include "game/level/Rotator.h"
 #include "game/player/PlayerManager.h"
 #include "game/presentation/UIManager.h"
 
@@ -29,7 +36,6 @@ namespace {
 
 // How far ahead the steering looks, and how it weighs what it sees.
 constexpr float LookAheadMetres = 22.0f;
-constexpr float LaneHalfWidth = 0.9f;
 constexpr float PixelsPerFrame = 18.0f;
 
 // Where a world point lies relative to the road: metres ahead of the ball and metres to the side.
@@ -58,49 +64,119 @@ void AutoPlayer::PressButtonCentre(const Component* button) {
     cooldownFrames = 30;
 }
 
-float AutoPlayer::ChooseSide(float currentSide, float bound) const {
-    Game::PlayerManager* player = Game::PlayerManager::Instance();
-    SplineFollower* follower = player ? player->Follower() : nullptr;
+AutoPlayer::Tracked AutoPlayer::Track(const Component& c) {
+    Tracked t;
+    t.object = &c.GetGameObject();
+    for (auto* collider : c.GetGameObject().GetComponentsInChildren<Collider>()) t.colliders.emplace_back(collider);
+    t.rotates = c.GetComponentInChildren<Game::Rotator>() || c.GetComponentInChildren<Game::MoverAndRotator>();
+    return t;
+}
+
+void AutoPlayer::GatherTrackObjects() {
+    World& world = World::Current();
+    collectables.clear();
+    enemies.clear();
+    obstacles.clear();
+    for (auto* c : world.FindAll<Game::CollectableController>())
+        if (!c->ForSideRoad()) collectables.emplace_back(c, Track(*c));
+    for (auto* e : world.FindAll<Game::EnemyBase>()) enemies.emplace_back(e, Track(*e));
+    for (auto* o : world.FindAll<Game::ObstacleBase>()) obstacles.emplace_back(o, Track(*o));
+}
+
+namespace {
+
+// What a hit costs, as the ball's number rule has it: below 5 one level a hit, from 5 the damage
+// but never below 1. A hit that empties the ball ends the run, and nothing is worth that.
+float HitValue(int level, int damage) {
+    const int after = level < 5 ? level - 1 : std::max(1, level - damage);
+    return after <= 0 ? -1000.0f : static_cast<float>(after - level) - 2.0f;
+}
+
+}  // namespace
+
+float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, float bound) const {
+    SplineFollower* follower = player.Follower();
     SplineComputer* road = follower ? follower->GetSpline() : nullptr;
     if (!road) return currentSide;
     const double here = follower->GetPercent();
     const float length = static_cast<float>(road->Length());
-    auto place = [&](const Vec3& world) {
-        const SplineSample s = road->Project(world);
-        return RoadPlace{static_cast<float>((s.percent - here) * length),
-                         glm::dot(world - s.position, s.right)};
-    };
-    // What lies ahead, placed on the road once; then every candidate lane is weighed against it.
+    const Vec3 ball = player.GetTransform().Position();
+    float ballRadius = 0.5f;
+    for (auto* collider : player.GetGameObject().GetComponentsInChildren<Collider>()) {
+        if (collider->IsTrigger()) continue;
+        const Vec3 e = collider->GetBounds().Extents();
+        ballRadius = std::max(e.x, e.z);
+        break;
+    }
+    // Only what is near enough to matter is placed on the road; the straight-line distance never
+    // exceeds the distance along it.
+    constexpr float NearEnough = (LookAheadMetres + 6.0f) * (LookAheadMetres + 6.0f);
     struct Thing {
-        RoadPlace at;
+        float ahead;
+        float left;
+        float right;
         float value;
-        float halfWidth;
     };
     std::vector<Thing> ahead;
-    auto consider = [&](const Component* c, float value, float halfWidth) {
-        const RoadPlace p = place(c->GetTransform().Position());
-        if (p.ahead >= 0.5f && p.ahead <= LookAheadMetres) ahead.push_back({p, value, halfWidth});
+    auto consider = [&](const Component* c, const Tracked& tracked, float value) {
+        const Vec3 at = c->GetTransform().Position();
+        const Vec3 d = at - ball;
+        if (glm::dot(d, d) > NearEnough) return;
+        const SplineSample s = road->Project(at);
+        const float along = static_cast<float>((s.percent - here) * length);
+        // Still level with the ball counts: a thing half a metre behind its centre can still hit it.
+        if (along < -1.5f || along > LookAheadMetres) return;
+        const float side = glm::dot(at - s.position, s.right);
+        // Its width across the road now, from its shapes; a turning one sweeps its whole reach.
+        float left = side - 0.5f, right = side + 0.5f;
+        bool first = true;
+        for (const auto& ref : tracked.colliders) {
+            const Collider* collider = ref.Get();
+            if (!collider || !collider->IsActiveAndEnabled()) continue;
+            const Bounds b = collider->GetBounds();
+            float lo, hi;
+            if (tracked.rotates) {
+                const Vec3 far = glm::max(glm::abs(b.min - at), glm::abs(b.max - at));
+                const float reach = std::sqrt(far.x * far.x + far.z * far.z);
+                lo = side - reach;
+                hi = side + reach;
+            } else {
+                const Vec3 e = b.Extents();
+                const float half = std::abs(e.x * s.right.x) + std::abs(e.y * s.right.y) + std::abs(e.z * s.right.z);
+                const float mid = glm::dot(b.Center() - s.position, s.right);
+                lo = mid - half;
+                hi = mid + half;
+            }
+            left = first ? lo : std::min(left, lo);
+            right = first ? hi : std::max(right, hi);
+            first = false;
+        }
+        ahead.push_back({along, left, right, value});
     };
-    const int level = player->NumberLevel();
-    World& world = World::Current();
-    for (auto* c : world.FindAll<Game::CollectableController>())
-        if (Active(c) && !c->ForSideRoad()) consider(c, static_cast<float>(c->Amount()), LaneHalfWidth);
-    for (auto* e : world.FindAll<Game::EnemyBase>())
-        if (Active(e))
-            consider(
-                e,
-                e->NumberLevel() <= level ? static_cast<float>(e->NumberLevel()) : -40.0f - e->DamageAmount(),
-                LaneHalfWidth + 0.3f);
-    for (auto* o : world.FindAll<Game::ObstacleBase>())
-        if (Active(o)) consider(o, -25.0f - o->DamageAmount(), LaneHalfWidth + 0.6f);
+    const int level = player.NumberLevel();
+    for (const auto& [ref, tracked] : collectables)
+        if (const auto* c = ref.Get(); Active(c)) consider(c, tracked, static_cast<float>(c->Amount()));
+    for (const auto& [ref, tracked] : enemies)
+        if (const auto* e = ref.Get(); Active(e))
+            consider(e, tracked,
+                     e->NumberLevel() <= level ? static_cast<float>(e->NumberLevel())
+                                               : HitValue(level, e->DamageAmount()));
+    for (const auto& [ref, tracked] : obstacles)
+        if (const auto* o = ref.Get(); Active(o)) consider(o, tracked, HitValue(level, o->DamageAmount()));
 
     float bestSide = currentSide;
     float bestScore = -1e9f;
-    for (float side = -bound; side <= bound + 1e-3f; side += 0.25f) {
+    // Aim well inside what is worth taking, and keep clear of what hurts with room to spare.
+    const float takeMargin = ballRadius * 0.3f;
+    const float avoidMargin = ballRadius + 0.25f;
+    for (float side = -bound; side <= bound + 1e-3f; side += 0.2f) {
         float score = -0.05f * std::abs(side - currentSide);  // prefer staying put when nothing matters
-        for (const Thing& t : ahead)
-            if (std::abs(t.at.side - side) <= t.halfWidth)
-                score += t.value * (1.0f - t.at.ahead / (LookAheadMetres * 1.5f));
+        for (const Thing& t : ahead) {
+            const float margin = t.value > 0 ? takeMargin : avoidMargin;
+            if (side < t.left - margin || side > t.right + margin) continue;
+            const float weight = t.ahead <= 0 ? 1.0f : 1.0f - t.ahead / (LookAheadMetres * 1.5f);
+            score += t.value * weight;
+        }
         if (score > bestScore) {
             bestScore = score;
             bestSide = side;
@@ -109,11 +185,16 @@ float AutoPlayer::ChooseSide(float currentSide, float bound) const {
     return bestSide;
 }
 
-void AutoPlayer::Steer() {
-    Game::PlayerManager* player = Game::PlayerManager::Instance();
-    if (!player || !input) return;
-    const float side = player->GetTransform().LocalPosition().x;
-    const float target = ChooseSide(side, 2.6f);
+void AutoPlayer::LiftFinger() {
+    if (fingerDown && input) input->Release(finger);
+    fingerDown = false;
+}
+
+void AutoPlayer::Steer(Game::PlayerManager& player) {
+    const float side = player.GetTransform().LocalPosition().x;
+    const auto* controller = player.PlayerController();
+    const float bound = controller && controller->XBound() > 0 ? controller->XBound() : 2.6f;
+    const float target = ChooseSide(player, side, bound);
     // A held finger moved sideways steers; at the screen's edge it lifts and starts again mid-screen.
     const float error = target - side;
     const float step = Clamp(error * 40.0f, -PixelsPerFrame, PixelsPerFrame);
@@ -126,11 +207,46 @@ void AutoPlayer::Steer() {
     }
     finger.x += step;
     if (finger.x < size.x * 0.1f || finger.x > size.x * 0.9f) {
-        input->Release(finger);
-        fingerDown = false;
+        LiftFinger();
         return;
     }
     input->Move(finger);
+}
+
+namespace {
+
+int32_t Balance(Game::GameManager& gm) {
+    auto* score = gm.ScoreManager();
+    return score ? score->GameScore() : 0;
+}
+
+}  // namespace
+
+void AutoPlayer::BeginRun(Game::PlayerManager* player) {
+    ++tally.levelsStarted;
+    current = RunRecord{};
+    Game::GameManager* gm = gameManager.Get();
+    if (fixedLevel > 0)
+        current.level = fixedLevel;
+    else if (gm && gm->ActiveSaveData())
+        current.level = gm->ActiveSaveData()->levelNumber + 1;
+    moneyAtStart = gm ? Balance(*gm) : 0;
+    current.bestNumberLevel = player ? player->NumberLevel() : 0;
+    runStartedAt = Time::TimeSinceStart();
+    GatherTrackObjects();
+}
+
+void AutoPlayer::EndRun(bool won, Game::PlayerManager* player) {
+    (won ? tally.wins : tally.fails)++;
+    current.won = won;
+    current.numberLevel = player ? player->NumberLevel() : 0;
+    if (Game::GameManager* gm = gameManager.Get()) current.money = Balance(*gm);
+    current.moneyGained = current.money - moneyAtStart;
+    current.seconds = Time::TimeSinceStart() - runStartedAt;
+    runs.push_back(current);
+    collectables.clear();
+    enemies.clear();
+    obstacles.clear();
 }
 
 void AutoPlayer::Update() {
@@ -139,27 +255,30 @@ void AutoPlayer::Update() {
         return;
     }
     World& world = World::Current();
-    auto* state = world.Find<VantorCore::GameStateHandler>();
-    auto* ui = world.Find<Game::UIManager>();
-    auto* gm = world.Find<Game::GameManager>();
-    if (!state || !ui || !gm) return;
-    if (Game::PlayerManager* player = Game::PlayerManager::Instance())
+    auto* state = VantorCore::GameStateHandler::Instance();
+    // Looked up again only when a scene load has taken them away.
+    if (!uiManager) uiManager = world.Find<Game::UIManager>();
+    if (!gameManager) gameManager = world.Find<Game::GameManager>();
+    Game::UIManager* ui = uiManager.Get();
+    Game::GameManager* gm = gameManager.Get();
+    if (!state || !ui || !gm || !input) return;
+    Game::PlayerManager* player = Game::PlayerManager::Instance();
+    if (player) {
         tally.bestNumberLevel = std::max(tally.bestNumberLevel, player->NumberLevel());
+        if (phase == Phase::Playing) current.bestNumberLevel = std::max(current.bestNumberLevel, player->NumberLevel());
+    }
     if (gm->ActiveSaveData()) {
         tally.levelNumber = gm->ActiveSaveData()->levelNumber;
-        if (auto* score = gm->ScoreManager()) tally.money = score->GameScore();
+        tally.money = Balance(*gm);
     }
 
     const bool winShown = ui->winPanel && ui->winPanel->ActiveInHierarchy();
     const bool failShown = ui->gameOverPanel && ui->gameOverPanel->ActiveInHierarchy();
     if (winShown || failShown) {
-        if (fingerDown) {
-            input->Release(finger);
-            fingerDown = false;
-        }
+        LiftFinger();
         if (phase != Phase::OnEndScreen) {
+            if (phase == Phase::Playing) EndRun(winShown, player);
             phase = Phase::OnEndScreen;
-            (winShown ? tally.wins : tally.fails)++;
             cooldownFrames = 60;  // let the screen settle, as a player would read it
             return;
         }
@@ -172,32 +291,40 @@ void AutoPlayer::Update() {
             // A new level waits for its first touch. A press that did not start it (the level was
             // still coming up) is lifted and tried again a moment later.
             if (phase == Phase::Playing || phase == Phase::OnEndScreen) {
-                if (fingerDown) input->Release(finger);
-                fingerDown = false;
+                LiftFinger();
                 phase = Phase::Waiting;
                 cooldownFrames = 30;
                 return;
             }
-            if (!Game::PlayerManager::Instance()) break;
+            if (!player) break;
             if (!fingerDown) {
                 finger = ScreenCentre();
                 input->Press(finger);
                 fingerDown = true;
                 pressFrames = 0;
             } else if (++pressFrames > 20) {
-                input->Release(finger);
-                fingerDown = false;
+                LiftFinger();
                 cooldownFrames = 20;
             }
             break;
         case GameState::InGame:
-            if (phase != Phase::Playing) ++tally.levelsStarted;
-            phase = Phase::Playing;
-            Steer();
+            if (phase != Phase::Playing) {
+                phase = Phase::Playing;
+                BeginRun(player);
+            }
+            if (player) Steer(*player);
             break;
         default:
             break;
     }
+}
+
+std::string AutoPlayer::Describe(const RunRecord& run) {
+    std::ostringstream out;
+    out << "level " << run.level << ": " << (run.won ? "won" : "failed") << ", ball level " << run.numberLevel
+        << " (best " << run.bestNumberLevel << "), money " << run.money << " (" << (run.moneyGained >= 0 ? "+" : "")
+        << run.moneyGained << "), " << std::fixed << std::setprecision(1) << run.seconds << " s";
+    return out.str();
 }
 
 std::string AutoPlayer::Summary() const {

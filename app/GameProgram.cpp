@@ -66,7 +66,11 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
     auto* levelManager = managers->AddComponent<Game::LevelManager>();
     Game::ConfigureLevelManager(*levelManager, levels);
     if (onlyLevel > 0) {
-        // One level, replayed, and no progress saved: the level manager's specific-level mode.
+        // One level, replayed, and no progress saved: the level manager's specific-level mode, over
+        // the ordered levels followed by the random ones so that every shipped level can be picked.
+        std::vector<std::string> every = levels.orderedPrefabs;
+        every.insert(every.end(), levels.randomPrefabs.begin(), levels.randomPrefabs.end());
+        levelManager->SetLevelList(std::move(every));
         levelManager->SetPlaySpecificLevel(true);
         levelManager->SetLevelToPlay(onlyLevel - 1);
     }
@@ -91,6 +95,11 @@ std::vector<std::string> GameProgram::CheckContent() {
     for (const auto& e : Game::BallSettingsAssets::ValidateShipped())
         problems.push_back(e.file + ": " + e.fieldPath + ": " + e.expected);
     return problems;
+}
+
+int GameProgram::ShippedLevelCount() {
+    const Game::LevelSet set = Game::LoadLevelSet(LevelsFolder());
+    return static_cast<int>(set.orderedPrefabs.size() + set.randomPrefabs.size());
 }
 
 GameProgram::GameProgram(World& w, const GameOptions& options)

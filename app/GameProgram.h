@@ -20,7 +20,7 @@ struct GameOptions {
     bool window = false;  // a window build: controller rumble, the audio device
     std::optional<std::filesystem::path> remoteConfig;
     std::vector<std::string> remoteOverrides;
-    int level = 0;  // 1-based: play only this level of the ordered and random lists, saving nothing
+    int level = 0;  // 1-based over the ordered and then the random levels: play only it, saving nothing
 };
 
 // Vantor Roll as the engine runs it: the logo, loading and game scenes, the managers of the game
@@ -30,6 +30,8 @@ class GameProgram {
 public:
     // Every problem of the shipped data (levels, ball settings), one per line; empty means playable.
     static std::vector<std::string> CheckContent();
+    // The ordered levels and then the random ones: what `level` counts through.
+    static int ShippedLevelCount();
 
     GameProgram(Engine::World& world, const GameOptions& options);
     ~GameProgram();

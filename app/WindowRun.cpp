@@ -2,23 +2,14 @@
 
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "app/AutoPlayer.h"
-#include "app/PlatformBridge.h"
-#include "app/SceneLookBridge.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/SyntheticInput.h"
-#include "engine/math/Random.h"
+#include "app/GameSession.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageFile.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/text/FontTextShaper.h"
-#include "engine/storage/Assets.h"
 #include "engine/storage/Log.h"
 #include "engine/time/Time.h"
-#include "engine/ui/UiSystem.h"
 
 namespace App {
 
@@ -26,12 +17,36 @@ using namespace Engine;
 
 namespace {
 
-AutoPlayer* AddAutoPlayer(World& world) {
-    GameObject* go = world.CreateObject("AutoPlayer");
-    world.DontDestroyOnLoad(go);
-    auto* player = go->AddComponent<AutoPlayer>();
-    player->input = &world.AddSystem<SyntheticInput>(world.System<InputSystem>());
-    return player;
+SessionOptions SessionFor(const RunOptions& options, bool autoplay, bool sound) {
+    SessionOptions s;
+    s.game = options.game;
+    s.width = options.width;
+    s.height = options.height;
+    s.seed = options.seed;
+    s.autoplay = autoplay;
+    s.sound = sound;
+    return s;
+}
+
+// Prints each finished level once, as it finishes.
+class RunReporter {
+public:
+    explicit RunReporter(const AutoPlayer* player) : player(player) {}
+    void PrintNew() {
+        if (!player) return;
+        const auto& runs = player->Runs();
+        for (; printed < runs.size(); ++printed)
+            std::cout << "run " << printed + 1 << ": " << AutoPlayer::Describe(runs[printed]) << "\n" << std::flush;
+    }
+    bool Reached(int runs) const { return player && runs > 0 && static_cast<int>(player->Runs().size()) >= runs; }
+
+private:
+    const AutoPlayer* player;
+    std::size_t printed = 0;
+};
+
+void PrintSummary(const AutoPlayer& player) {
+    std::cout << "autoplay: " << player.Summary() << "\n";
 }
 
 }  // namespace
@@ -53,48 +68,29 @@ int RunWindow(const RunOptions& options) {
         Log::Warning("no window could be opened" + (error.empty() ? std::string() : ": " + error));
         return 2;
     }
-    const std::string fontsDir = Assets::Path("fonts");
     int code = 0;
     {
-        // The World goes before the Platform: the renderer's GL objects need the context.
-        World world;
-        Random::InitState(options.seed);
-        platform->AttachWorld(&world);
-        GameOptions game = options.game;
-        game.window = !capture;
-        GameProgram program(world, game);
-        world.AddSystem<PlatformBridge>(*platform, program.Input(), program.Ui());
-        Renderer* renderer = nullptr;
+        // The session goes before the Platform: the renderer's GL objects need the context.
+        std::unique_ptr<GameSession> session;
+        SessionOptions s = SessionFor(options, options.autoplay || capture, !capture);
+        s.game.window = !capture;
         try {
-            renderer = &world.AddSystem<Renderer>(*platform->Gl());
+            session = std::make_unique<GameSession>(s, platform.get());
         } catch (const std::exception& e) {
             Log::Error(std::string("the renderer could not start: ") + e.what());
             return 2;
         }
-        renderer->SetUiDrawList(&program.Ui().DrawList());
-        world.AddSystem<SceneLookBridge>();
-        std::string labelFontError;
-        FontFamily labelFonts = FontFamily::LoadDefault(fontsDir, &labelFontError);
-        if (labelFonts.regular)
-            renderer->SetTextShaper(
-                std::make_shared<FontTextShaper>(std::move(labelFonts), std::make_shared<GlyphAtlas>()));
-        else
-            Log::Warning("label fonts: " + labelFontError);
-
-        auto& audio = world.System<AudioSystem>();
-        if (!capture && platform->OpenAudio(audio.SampleRate(), 2,
-                                            [&audio](float* out, int frames) { audio.Mix(out, frames); }))
-            audio.UseDeviceClock(true);
-
-        AutoPlayer* autoplayer = (options.autoplay || capture) ? AddAutoPlayer(world) : nullptr;
-        program.Start();
+        AutoPlayer* autoplayer = session->Autoplayer();
+        if (autoplayer) autoplayer->fixedLevel = options.game.level;
+        RunReporter reporter(autoplayer);
+        session->Start();
 
         if (capture) {
             const int frames = options.frames > 0 ? options.frames : 600;
             Image shot;
             for (int i = 0; i < frames && platform->PollEvents(); ++i) {
-                world.Frame(1.0f / 60.0f);
-                if (i + 1 == frames) shot = renderer->Screenshot();
+                session->Frame(1.0f / 60.0f);
+                if (i + 1 == frames) shot = session->Screenshot();
                 platform->EndFrame();
             }
             std::string saveError;
@@ -106,30 +102,43 @@ int RunWindow(const RunOptions& options) {
                           << ")\n";
             }
         } else {
-            int frame = 0;
-            RunMainLoop(*platform, world, [&] { return options.frames <= 0 || frame++ < options.frames; });
+            for (int frame = 0; platform->PollEvents(); ++frame) {
+                if ((options.frames > 0 && frame >= options.frames) || reporter.Reached(options.runs)) break;
+                session->Frame(platform->BeginFrame());
+                platform->EndFrame();
+                reporter.PrintNew();
+            }
+            session->World().SendApplicationQuit();
         }
-        if (autoplayer) std::cout << "autoplay: " << autoplayer->Summary() << "\n";
-        // The device thread must stop pulling samples before the World goes away.
-        platform->CloseAudio();
-        platform->AttachWorld(nullptr);
+        reporter.PrintNew();
+        if (autoplayer) PrintSummary(*autoplayer);
     }
     return code;
 }
 
 int RunHeadless(const RunOptions& options) {
-    Random::InitState(options.seed);
-    World world;
-    world.System<InputSystem>().SetScreenSize(options.width, options.height);
-    world.System<Ui::UiSystem>().SetScreenSize(options.width, options.height);
-    GameProgram program(world, options.game);
-    AutoPlayer* autoplayer = AddAutoPlayer(world);
-    program.Start();
-    const int frames = options.frames > 0 ? options.frames : 60 * 60 * 3;
-    world.RunFrames(frames, 1.0f / 60.0f);
-    std::cout << "played " << frames << " frames (" << static_cast<int>(Time::TimeSinceStart())
+    GameSession session(SessionFor(options, true, false), nullptr);
+    AutoPlayer& autoplayer = *session.Autoplayer();
+    autoplayer.fixedLevel = options.game.level;
+    RunReporter reporter(&autoplayer);
+    // Unbounded runs still end: no level lasts ten minutes, so a stuck run is reported, not waited on.
+    const int runs = options.runs > 0 ? options.runs : (options.frames > 0 ? 0 : 1);
+    const int limit = options.frames > 0 ? options.frames : 60 * 60 * 10 * std::max(runs, 1);
+    session.Start();
+    int frame = 0;
+    for (; frame < limit && !reporter.Reached(runs); ++frame) {
+        session.Frame(1.0f / 60.0f);
+        reporter.PrintNew();
+    }
+    session.World().SendApplicationQuit();
+    std::cout << "played " << frame << " frames (" << static_cast<int>(Time::TimeSinceStart())
               << " s of game time), seed " << options.seed << "\n";
-    std::cout << "autoplay: " << autoplayer->Summary() << "\n";
+    PrintSummary(autoplayer);
+    if (runs > 0 && !reporter.Reached(runs)) {
+        std::cout << "stopped after " << frame << " frames with " << autoplayer.Runs().size() << " of " << runs
+                  << " levels finished\n";
+        return options.frames > 0 ? 0 : 1;
+    }
     return 0;
 }
 

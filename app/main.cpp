@@ -1,7 +1,11 @@
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
+#include "app/Bench.h"
 #include "app/DemoScene.h"
 #include "app/GameProgram.h"
 #include "app/WindowRun.h"
@@ -41,9 +45,12 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool demo = false;
     bool validateLevels = false;
-    cli.add_option("--frames", run.frames,
-                   "Frames to play (1/60 s each; 0: until the window closes, or 3 minutes headless)")
+    bool bench = false;
+    cli.add_option("--frames", run.frames, "Stop after this many frames (1/60 s each; 0: no limit)")
         ->check(CLI::Range(0, 100000000));
+    cli.add_option("--runs", run.runs,
+                   "Stop once the built-in player has finished this many levels (headless default: 1)")
+        ->check(CLI::Range(0, 100000));
     cli.add_option("--seed", run.seed, "Seed of the random source");
     cli.add_option("--data-dir", dataDir, "Folder for saves, preferences and reports");
     cli.add_option("--assets", assetsDir, "Folder of the shipped data (levels, fonts, ball settings)");
@@ -58,12 +65,19 @@ int main(int argc, char** argv) {
     cli.add_flag("--demo", demo,
                  "Run the engine's headless demo scene instead of the game and print what it did");
     cli.add_flag("--autoplay", run.autoplay, "In a window, let the built-in player steer");
+    cli.add_flag("--bench", bench,
+                 "Measure the game: every level simulated headless, memory, and (unless --headless) the "
+                 "window's start-up and frame time; print the figures");
     cli.add_option("--width", run.width, "Window width in pixels")->check(CLI::Range(120, 8192));
     cli.add_option("--height", run.height, "Window height in pixels")->check(CLI::Range(120, 8192));
     cli.add_option("--screenshot", run.screenshot,
                    "Play --frames frames offscreen, save the last as PNG, quit");
     CLI11_PARSE(cli, argc, argv);
 
+    // Measuring must not play into the player's own save.
+    const bool benchData = bench && dataDir.empty();
+    if (benchData)
+        dataDir = (std::filesystem::temp_directory_path() / ("vantor-roll-bench-" + std::to_string(getpid()))).string();
     if (!dataDir.empty()) Engine::DataFolder::SetOverride(dataDir);
     if (!assetsDir.empty()) Engine::Assets::SetRoot(assetsDir);
     if (!remoteConfig.empty()) run.game.remoteConfig = remoteConfig;
@@ -79,6 +93,18 @@ int main(int argc, char** argv) {
     if (validateLevels) {
         std::cout << "levels and ball settings are valid\n";
         return 0;
+    }
+    const int levelCount = App::GameProgram::ShippedLevelCount();
+    if (run.game.level > levelCount) {
+        std::cerr << "--level " << run.game.level << ": there are " << levelCount << " levels (1 to " << levelCount
+                  << ")\n";
+        return 1;
+    }
+    if (bench) {
+        const int code = App::RunBench(run, !headless);
+        std::error_code ignored;
+        if (benchData) std::filesystem::remove_all(dataDir, ignored);
+        return code;
     }
 
     if (!headless && (HasDisplay() || !run.screenshot.empty())) {

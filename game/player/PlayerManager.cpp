@@ -63,6 +63,7 @@ bool PlayerManager::Exists() {
 }
 
 void PlayerManager::SetPlayerController(HorizontalSwerveInputController* c) { playerController = c; }
+HorizontalSwerveInputController* PlayerManager::PlayerController() const { return playerController.Get(); }
 void PlayerManager::SetCameraTargetController(HorizontalSwerveInputController* c) { cameraTargetController = c; }
 void PlayerManager::SetPlayerAnimation(PlayerAnimation* a) { playerAnimation = a; }
 void PlayerManager::SetPlayerCostumeController(PlayerCostumeController* c) { playerCostumeController = c; }

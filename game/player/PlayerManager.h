@@ -47,6 +47,7 @@ public:
     int startNumberLevel = 1;
     void SetNumberLevelTextHolder(NumberLevelText* label) { numberLevelTextHolder = label; }
     void SetPlayerController(HorizontalSwerveInputController* c);
+    HorizontalSwerveInputController* PlayerController() const;
     void SetCameraTargetController(HorizontalSwerveInputController* c);
     void SetPlayerAnimation(PlayerAnimation* a);
     void SetPlayerCostumeController(PlayerCostumeController* c);

@@ -1,0 +1,175 @@
+#include "app/Bench.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "app/GameSession.h"
+#include "engine/platform/GlContext.h"
+#include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
+#include "game/core/GameStateHandler.h"
+
+namespace App {
+
+using namespace Engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+struct FrameStats {
+    std::vector<double> ms;
+    void Add(double v) { ms.push_back(v); }
+    double Mean() const { return ms.empty() ? 0 : std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size(); }
+    double Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    double Percentile(double p) const {
+        if (ms.empty()) return 0;
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * (sorted.size() - 1) + 0.5))];
+    }
+};
+
+bool InRun() {
+    auto* state = VantorCore::GameStateHandler::Instance();
+    if (!state) return false;
+    const auto s = state->CurrentState();
+    return s == VantorCore::GameState::InGame || s == VantorCore::GameState::Bonus;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void Print(const char* format, auto... values) {
+    std::printf(format, values...);
+    std::fflush(stdout);
+}
+
+// Every shipped level, one run each, logic only.
+void BenchLevels(const RunOptions& options) {
+    const int count = GameProgram::ShippedLevelCount();
+    Print("headless, logic only, one run of each level by the built-in player (seed %u)\n", options.seed);
+    Print("  %-6s %-7s %7s %12s %12s %12s\n", "level", "result", "frames", "run ms", "frame mean", "frame max");
+    double longestMean = 0, longestMax = 0, longestSeconds = 0, slowestRun = 0;
+    int longest = 0;
+    for (int level = 1; level <= count; ++level) {
+        SessionOptions s;
+        s.game = options.game;
+        s.game.level = level;
+        s.seed = options.seed;
+        s.autoplay = true;
+        GameSession session(s, nullptr);
+        session.Autoplayer()->fixedLevel = level;
+        session.Start();
+        FrameStats run;
+        for (int frame = 0; frame < 60 * 60 * 10 && session.Autoplayer()->Runs().empty(); ++frame) {
+            const bool playing = InRun();
+            const auto t = Clock::now();
+            session.Frame(1.0f / 60.0f);
+            if (playing) run.Add(MsSince(t));
+        }
+        const double total = std::accumulate(run.ms.begin(), run.ms.end(), 0.0);
+        const auto& runs = session.Autoplayer()->Runs();
+        const char* result = runs.empty() ? "unended" : runs.front().won ? "won" : "failed";
+        Print("  %-6d %-7s %7zu %12.1f %12.4f %12.3f\n", level, result, run.ms.size(), total, run.Mean(), run.Max());
+        const double seconds = runs.empty() ? 0 : runs.front().seconds;
+        if (seconds > longestSeconds) {
+            longestSeconds = seconds;
+            longest = level;
+            longestMean = run.Mean();
+            longestMax = run.Max();
+        }
+        slowestRun = std::max(slowestRun, total);
+    }
+    Print("  longest level: %d (%.1f s of play): %.4f ms per frame on average, %.3f ms at most\n", longest,
+          longestSeconds, longestMean, longestMax);
+    Print("  slowest whole level: %.1f ms\n", slowestRun);
+    Print("  peak memory of the process so far: %.1f MB\n", PeakMegabytes());
+}
+
+// The window build: how soon it draws, and how long a frame of play takes.
+void BenchWindow(const RunOptions& options) {
+    const auto start = Clock::now();
+    PlatformConfig config;
+    config.window.width = options.width;
+    config.window.height = options.height;
+    config.window.fitToDisplay = false;
+    config.window.vsync = false;
+    std::string error;
+    std::unique_ptr<Platform> platform = CreatePlatform(config, &error);
+    if (!platform || !platform->Gl()) {
+        Print("window: none could be opened (%s); window figures skipped\n", error.c_str());
+        return;
+    }
+    SessionOptions s;
+    s.game = options.game;
+    s.game.level = options.game.level > 0 ? options.game.level : 1;
+    s.width = options.width;
+    s.height = options.height;
+    s.seed = options.seed;
+    s.autoplay = true;
+    std::unique_ptr<GameSession> session;
+    try {
+        session = std::make_unique<GameSession>(s, platform.get());
+    } catch (const std::exception& e) {
+        Print("window: the renderer could not start (%s); window figures skipped\n", e.what());
+        return;
+    }
+    session->Autoplayer()->fixedLevel = s.game.level;
+    session->Start();
+    auto frame = [&] {
+        platform->PollEvents();
+        session->Frame(1.0f / 60.0f);
+        platform->Gl()->SwapBuffers();
+    };
+    frame();
+    const double firstFrame = MsSince(start);
+    // The logo and loading screens take their authored time; what counts is the game scene's own
+    // load and first draw.
+    auto beforeGame = Clock::now();
+    int frames = 0;
+    for (; !session->GameSceneDrawn() && frames < 60 * 60; ++frames) {
+        beforeGame = Clock::now();
+        frame();
+    }
+    const double gameSceneFirstDraw = MsSince(beforeGame);
+    for (int i = 0; i < 60 * 60 && !InRun(); ++i) frame();
+    for (int i = 0; i < 120; ++i) frame();  // well into the road
+    FrameStats play;
+    for (int i = 0; i < 600; ++i) {
+        const auto t = Clock::now();
+        frame();
+        play.Add(MsSince(t));
+    }
+    Print("window %dx%d (GL renderer: %s)\n", options.width, options.height, platform->Gl()->Description().c_str());
+    Print("  start to the first drawn frame (the logo): %.1f ms\n", firstFrame);
+    Print("  game scene: load and first drawn frame: %.1f ms\n", gameSceneFirstDraw);
+    Print("  frame of play (logic, drawing, swap), 600 frames: mean %.2f ms, 95th percentile %.2f ms, max %.2f ms\n",
+          play.Mean(), play.Percentile(0.95), play.Max());
+    Print("  peak memory of the process with the window: %.1f MB\n", PeakMegabytes());
+}
+
+}  // namespace
+
+int RunBench(const RunOptions& options, bool withWindow) {
+    BenchLevels(options);
+    if (withWindow) BenchWindow(options);
+    return 0;
+}
+
+}  // namespace App

@@ -1,0 +1,85 @@
+#include "app/GameSession.h"
+
+#include <stdexcept>
+
+#include "app/AutoPlayer.h"
+#include "app/PlatformBridge.h"
+#include "app/SceneLookBridge.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SyntheticInput.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/text/FontTextShaper.h"
+#include "engine/storage/Assets.h"
+#include "engine/storage/Log.h"
+#include "engine/ui/UiSystem.h"
+
+namespace App {
+
+using namespace Engine;
+
+GameSession::GameSession(const SessionOptions& options, Platform* p) : platform(p) {
+    Random::InitState(options.seed);
+    if (platform) {
+        platform->AttachWorld(&world);
+    } else {
+        world.System<InputSystem>().SetScreenSize(options.width, options.height);
+        world.System<Ui::UiSystem>().SetScreenSize(options.width, options.height);
+    }
+    program = std::make_unique<GameProgram>(world, options.game);
+    finger = &world.AddSystem<SyntheticInput>(world.System<InputSystem>());
+    if (options.autoplay) {
+        GameObject* go = world.CreateObject("AutoPlayer");
+        world.DontDestroyOnLoad(go);
+        autoplayer = go->AddComponent<AutoPlayer>();
+        autoplayer->input = finger;
+    }
+    if (!platform) return;
+
+    world.AddSystem<PlatformBridge>(*platform, program->Input(), program->Ui());
+    if (!platform->Gl()) throw std::runtime_error("the platform has no GL context");
+    renderer = &world.AddSystem<Engine::Renderer>(*platform->Gl());
+    renderer->SetUiDrawList(&program->Ui().DrawList());
+    world.AddSystem<SceneLookBridge>();
+    std::string labelFontError;
+    FontFamily labelFonts = FontFamily::LoadDefault(Assets::Path("fonts"), &labelFontError);
+    if (labelFonts.regular)
+        renderer->SetTextShaper(
+            std::make_shared<FontTextShaper>(std::move(labelFonts), std::make_shared<GlyphAtlas>()));
+    else
+        Log::Warning("label fonts: " + labelFontError);
+
+    if (options.sound) {
+        auto& audio = world.System<AudioSystem>();
+        if (platform->OpenAudio(audio.SampleRate(), 2, [&audio](float* out, int frames) { audio.Mix(out, frames); }))
+            audio.UseDeviceClock(true);
+    }
+}
+
+GameSession::~GameSession() {
+    if (!platform) return;
+    // The device thread must stop pulling samples, and the window stop reporting to this World,
+    // before the World goes away.
+    platform->CloseAudio();
+    platform->AttachWorld(nullptr);
+}
+
+void GameSession::Start() {
+    program->Start();
+}
+
+void GameSession::Frame(float deltaTime) {
+    // A scene loaded during a frame is drawn from the next one on.
+    const bool inGameScene = world.Scenes().ActiveScene().Name() == GameProgram::GameScene;
+    world.Frame(deltaTime);
+    if (renderer && inGameScene) gameSceneDrawn = true;
+}
+
+Image GameSession::Screenshot() {
+    return renderer ? renderer->Screenshot() : Image{};
+}
+
+}  // namespace App

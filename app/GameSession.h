@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "app/GameProgram.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+class Platform;
+class Renderer;
+class SyntheticInput;
+struct Image;
+}  // namespace Engine
+
+namespace App {
+
+class AutoPlayer;
+
+struct SessionOptions {
+    GameOptions game;
+    int width = 540;
+    int height = 1170;
+    uint32_t seed = 1;
+    bool autoplay = false;  // the built-in player steers through the synthetic finger
+    bool sound = false;     // open the platform's audio device
+};
+
+// One running game: the World with every system, the program's scenes and services, and, when a
+// platform with GL is given, the renderer drawing into its window. The window build, the headless
+// runs, the tests and the benchmarks all drive the game through this, so they play the same game.
+// A synthetic finger is always there, for the built-in player or for scripted input.
+class GameSession {
+public:
+    // `platform` may be null (headless: logic only); when given it must outlive the session.
+    // Throws std::runtime_error when the renderer cannot start on the platform's GL.
+    GameSession(const SessionOptions& options, Engine::Platform* platform);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Loads the logo scene; the rest follows by itself.
+    void Start();
+    // One frame of the whole game (input, physics, logic, drawing when there is a renderer).
+    void Frame(float deltaTime = 1.0f / 60.0f);
+
+    Engine::World& World() { return world; }
+    Engine::SyntheticInput& Finger() { return *finger; }
+    AutoPlayer* Autoplayer() { return autoplayer; }
+    Engine::Renderer* Renderer() { return renderer; }
+    // The last drawn frame; an empty image without a renderer.
+    Engine::Image Screenshot();
+    // True once the game scene has been drawn at least once (always false headless).
+    bool GameSceneDrawn() const { return gameSceneDrawn; }
+
+private:
+    Engine::World world;
+    Engine::Platform* platform = nullptr;
+    std::unique_ptr<GameProgram> program;
+    Engine::SyntheticInput* finger = nullptr;
+    AutoPlayer* autoplayer = nullptr;
+    Engine::Renderer* renderer = nullptr;
+    bool gameSceneDrawn = false;
+};
+
+}  // namespace App

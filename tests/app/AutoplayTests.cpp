@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/AutoPlayer.h"
+#include "app/GameProgram.h"
+#include "app/GameSession.h"
+#include "engine/storage/Assets.h"
+#include "engine/storage/DataFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using App::GameSession;
+using App::RunRecord;
+
+// A fresh data folder per test, and the shipped assets, restored afterwards.
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        data = fs::temp_directory_path() / ("vantor-autoplay-" + name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        Engine::DataFolder::SetOverride(data);
+        Engine::Assets::SetRoot(VANTOR_ASSETS_DIR);
+    }
+    void TearDown() override {
+        Engine::Assets::SetRoot(VANTOR_ASSETS_DIR);
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+    }
+
+    // Plays `level` (1-based; 0: the save's own level) until `runs` levels have ended or ten
+    // minutes of game time have passed.
+    static std::vector<RunRecord> Play(int level, int runs) {
+        App::SessionOptions options;
+        options.game.level = level;
+        options.autoplay = true;
+        options.seed = 7;
+        GameSession session(options, nullptr);
+        session.Autoplayer()->fixedLevel = level;
+        session.Start();
+        for (int frame = 0; frame < 60 * 60 * 10 && static_cast<int>(session.Autoplayer()->Runs().size()) < runs;
+             ++frame)
+            session.Frame();
+        return session.Autoplayer()->Runs();
+    }
+
+    fs::path data;
+};
+
+class EveryShippedLevel : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryShippedLevel, TheBuiltInPlayerWinsIt) {
+    const int level = GetParam();
+    const auto runs = Play(level, 1);
+    ASSERT_EQ(runs.size(), 1u) << "level " << level << " never reached its end screen";
+    const RunRecord& run = runs.front();
+    EXPECT_TRUE(run.won) << App::AutoPlayer::Describe(run);
+    EXPECT_EQ(run.level, level);
+    // A won level went through the road and the bonus walls: it took a while, the ball grew on the
+    // way, and the walls paid.
+    EXPECT_GT(run.seconds, 15.0) << App::AutoPlayer::Describe(run);
+    EXPECT_GT(run.bestNumberLevel, 20) << App::AutoPlayer::Describe(run);
+    EXPECT_GT(run.moneyGained, 0);
+}
+
+// Every level the game ships, ordered and random alike.
+INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(1, 16), [](const auto& param) {
+    return "Level" + std::to_string(param.param);
+});
+
+TEST_F(AutoplayTest, TheLevelCountMatchesTheShippedSet) {
+    // The range above must cover the whole set; a new level file must be added to it.
+    EXPECT_EQ(App::GameProgram::ShippedLevelCount(), 15);
+}
+
+// A level no ball can get through: blocks across the whole road right after the start, before the
+// ball has anything to spare. The built-in player must lose it and say so, which is what
+// makes its wins above mean something.
+TEST_F(AutoplayTest, AnUnwinnableLevelIsReportedAsFailedAndRetried) {
+    const fs::path assets = data / "assets";
+    fs::create_directories(assets / "levels");
+    for (const auto& entry : fs::directory_iterator(VANTOR_ASSETS_DIR))
+        if (entry.path().filename() != "levels")
+            fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    nlohmann::json level;
+    {
+        std::ifstream in(fs::path(VANTOR_ASSETS_DIR) / "levels" / "001.json");
+        level = nlohmann::json::parse(in);
+    }
+    const double halfRoad = level["road"]["width"].get<double>() / 2;
+    level["objects"] = nlohmann::json::array();
+    for (double side : {-halfRoad / 2, halfRoad / 2})
+        level["objects"].push_back({{"kind", "obstacle"}, {"type", "Default"}, {"at", 25}, {"side", side},
+                                    {"width", halfRoad}, {"damageAmount", 50}});
+    std::ofstream(assets / "levels" / "001.json") << level.dump(2);
+    std::ofstream(assets / "levels" / "levels.json") << R"({"ordered": ["001"], "random": ["001"]})";
+    Engine::Assets::SetRoot(assets);
+    const auto problems = App::GameProgram::CheckContent();
+    ASSERT_TRUE(problems.empty()) << problems.front();
+
+    const auto runs = Play(0, 2);
+    ASSERT_EQ(runs.size(), 2u) << "the fail screen's restart did not lead to a second try";
+    for (const RunRecord& run : runs) {
+        EXPECT_FALSE(run.won) << App::AutoPlayer::Describe(run);
+        EXPECT_EQ(run.numberLevel, 0);
+        EXPECT_EQ(run.level, 1);
+        EXPECT_EQ(run.moneyGained, 0);
+    }
+}
+
+}  // namespace
