@@ -1,0 +1,116 @@
+// The game as it ships, logic only: one frame of play on the longest level, and a whole level
+// from start-up to its end screen, both with the built-in player steering.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "app/AutoPlayer.h"
+#include "app/GameProgram.h"
+#include "app/GameSession.h"
+#include "engine/storage/Assets.h"
+#include "engine/storage/DataFolder.h"
+#include "game/content/LevelSet.h"
+#include "game/core/GameStateHandler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Saves and reports go to a folder of the benchmark's own, never the player's.
+struct BenchData {
+    BenchData() {
+        folder = fs::temp_directory_path() / ("vantor-bench-game-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        Engine::DataFolder::SetOverride(folder);
+    }
+    ~BenchData() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    fs::path folder;
+};
+
+BenchData& Data() {
+    static BenchData data;
+    return data;
+}
+
+// 1-based over the ordered and then the random levels, as --level counts.
+int LongestLevel() {
+    const Game::LevelSet set = Game::LoadLevelSet(Engine::Assets::Root() / "levels");
+    std::vector<std::string> order = set.orderedPrefabs;
+    order.insert(order.end(), set.randomPrefabs.begin(), set.randomPrefabs.end());
+    int best = 1;
+    double longest = 0;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (const Game::LevelData* level = set.Find(order[i]); level && level->roadLength > longest) {
+            longest = level->roadLength;
+            best = static_cast<int>(i) + 1;
+        }
+    return best;
+}
+
+std::unique_ptr<App::GameSession> NewSession(int level) {
+    App::SessionOptions options;
+    options.game.level = level;
+    options.autoplay = true;
+    auto session = std::make_unique<App::GameSession>(options, nullptr);
+    session->Autoplayer()->fixedLevel = level;
+    session->Start();
+    return session;
+}
+
+bool InRun() {
+    auto* state = VantorCore::GameStateHandler::Instance();
+    return state && (state->CurrentState() == VantorCore::GameState::InGame ||
+                     state->CurrentState() == VantorCore::GameState::Bonus);
+}
+
+// Brings a fresh session to the first frame of play.
+std::unique_ptr<App::GameSession> SessionAtRun(int level) {
+    auto session = NewSession(level);
+    for (int i = 0; i < 60 * 60 && !InRun(); ++i) session->Frame();
+    return session;
+}
+
+void BM_FrameOfLongestLevel(benchmark::State& state) {
+    Data();
+    const int level = LongestLevel();
+    auto session = SessionAtRun(level);
+    for (auto _ : state) {
+        if (!InRun()) {
+            // The run ended: a new one, outside the measurement.
+            state.PauseTiming();
+            session.reset();
+            session = SessionAtRun(level);
+            state.ResumeTiming();
+        }
+        session->Frame();
+    }
+    state.counters["level"] = level;
+}
+BENCHMARK(BM_FrameOfLongestLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeLevel(benchmark::State& state) {
+    Data();
+    const int level = static_cast<int>(state.range(0));
+    int frames = 0;
+    bool won = true;
+    for (auto _ : state) {
+        auto session = NewSession(level);
+        frames = 0;
+        while (session->Autoplayer()->Runs().empty() && frames < 60 * 60 * 10) {
+            session->Frame();
+            ++frames;
+        }
+        won = won && !session->Autoplayer()->Runs().empty() && session->Autoplayer()->Runs().front().won;
+    }
+    state.counters["frames"] = frames;
+    state.counters["won"] = won ? 1 : 0;
+}
+// The first level, the longest ordered one and a random one.
+BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(10)->Arg(15)->Unit(benchmark::kMillisecond);
+
+}  // namespace
