@@ -4,13 +4,13 @@
 
 #include "app/AutoPlayer.h"
 #include "app/PlatformBridge.h"
-#include "app/SceneLookBridge.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SyntheticInput.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/text/FontTextShaper.h"
 #include "engine/storage/Assets.h"
@@ -23,6 +23,8 @@ using namespace Engine;
 
 GameSession::GameSession(const SessionOptions& options, Platform* p) : platform(p) {
     Random::InitState(options.seed);
+    // The look is one per process; a new game starts from the renderer's own until its level sets one.
+    RenderSettings::Reset();
     if (platform) {
         platform->AttachWorld(&world);
     } else {
@@ -43,7 +45,6 @@ GameSession::GameSession(const SessionOptions& options, Platform* p) : platform(
     if (!platform->Gl()) throw std::runtime_error("the platform has no GL context");
     renderer = &world.AddSystem<Engine::Renderer>(*platform->Gl());
     renderer->SetUiDrawList(&program->Ui().DrawList());
-    world.AddSystem<SceneLookBridge>();
     std::string labelFontError;
     FontFamily labelFonts = FontFamily::LoadDefault(Assets::Path("fonts"), &labelFontError);
     if (labelFonts.regular)

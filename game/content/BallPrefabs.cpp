@@ -1,6 +1,7 @@
 // The player ball and the enemy balls. Both roll through a spline follower: the player's is the
 // level's player holder (the ball sits under it and slides sideways in its local x), an enemy's is
 // on its own root, offset sideways on the road.
+#include "game/content/BallPrefabs.h"
 #include <memory>
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
@@ -8,7 +9,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/spline/SplineFollower.h"
-#include "game/content/BallPrefabs.h"
 #include "game/content/ContentLook.h"
 #include "game/content/ContentPrefabs.h"
 #include "game/content/ContentTuning.h"
@@ -23,8 +23,9 @@
 #include "game/player/NumberLevelText.h"
 #include "game/player/PlayerBonusCollision.h"
 #include "game/player/PlayerManager.h"
-#include "game/presentation/camera/PlayerCameraTargetSetter.h"
 #include "game/player/ShieldController.h"
+#include "game/presentation/camera/PlayerCameraTargetSetter.h"
+#include "game/presentation/effects/ParticleManager.h"
 
 namespace Game {
 namespace {
@@ -111,6 +112,11 @@ void BuildPlayerBall(Engine::GameObject& root) {
     cameraTarget.GetTransform().SetLocalEulerAngles(Engine::Vec3(25, 0, 0));
     player->SetCameraTarget(&cameraTarget.GetTransform());
     player->SetCameraTargetSetter(cameraTarget.AddComponent<PlayerCameraTargetSetter>());
+
+    // The named effects (collect, eat, crash, speed, level up, bonus power) play at the ball and
+    // ride along with it; the manager is on the root, where the ball's rules look for it.
+    Engine::GameObject& effects = Child(root, "Particles");
+    root.AddComponent<ParticleManager>()->particleRoot = &effects.GetTransform();
 
     auto* scale = root.AddComponent<BallScaleHandler>();
     scale->collider = collider;

@@ -21,6 +21,20 @@ Engine::MaterialPtr MaterialFor(const Engine::Color& c, bool transparent) {
     return slot;
 }
 
+Engine::MaterialPtr SkyboxFor(const Engine::Color& top, const Engine::Color& horizon,
+                              const Engine::Color& bottom) {
+    static std::map<std::tuple<float, float, float, float, float, float, float, float, float>,
+                    Engine::MaterialPtr>
+        cache;
+    auto& slot = cache[{top.x, top.y, top.z, horizon.x, horizon.y, horizon.z, bottom.x, bottom.y, bottom.z}];
+    if (!slot) {
+        // Below 1 the horizon band widens, so the low sky the camera looks into stays soft.
+        slot = Engine::Material::CreateSkybox(top, horizon, bottom, 0.8f);
+        slot->name = "Sky";
+    }
+    return slot;
+}
+
 Engine::GameObject& AddShape(Engine::GameObject& parent, std::string_view name, const ShapeMesh& mesh,
                              const Engine::Color& colour, const Engine::Vec3& position, const Engine::Vec3& scale,
                              bool transparent) {
@@ -65,6 +79,19 @@ Engine::MeshRenderer& AddRoadMesh(Engine::GameObject& road, const Engine::Spline
     auto* renderer = road.AddComponent<Engine::MeshRenderer>(Engine::RoadMeshBuilder().Build(frames), slots.front());
     renderer->SetMaterials(std::move(slots));
     return *renderer;
+}
+
+Engine::MeshRenderer& AddGround(Engine::GameObject& parent, const Engine::Vec2& min, const Engine::Vec2& max,
+                                float roadHeight, const Engine::Color& colour) {
+    // One quad is enough: the fog follows view depth, which is linear across a flat face.
+    static const ShapeMesh plane = Engine::Primitives::Plane(1.0f, 1);
+    const Engine::Vec2 size = glm::max(max - min, Engine::Vec2(1.0f));
+    const Engine::Vec2 centre = (min + max) * 0.5f;
+    const float height = roadHeight - Engine::RoadMeshSettings{}.sideDepth;
+    Engine::GameObject& ground =
+        AddShape(parent, "Ground", plane, colour, Engine::Vec3(centre.x, height, centre.y),
+                 Engine::Vec3(size.x, 1.0f, size.y));
+    return *ground.GetComponent<Engine::MeshRenderer>();
 }
 
 }  // namespace Game::ContentLook

@@ -39,6 +39,10 @@ inline constexpr Engine::Color LabelText{0.09f, 0.12f, 0.28f, 1};
 inline constexpr Engine::Color ShieldBubble{0.45f, 0.80f, 1.0f, 0.28f};  // translucent, around the ball
 
 Engine::MaterialPtr MaterialFor(const Engine::Color& colour, bool transparent = false);
+// A gradient sky, one material per set of colours: a level loaded again hands the renderer the very
+// material it already shows.
+Engine::MaterialPtr SkyboxFor(const Engine::Color& top, const Engine::Color& horizon,
+                              const Engine::Color& bottom);
 
 // A child named `name` with a mesh renderer, placed and scaled in its parent.
 Engine::GameObject& AddShape(Engine::GameObject& parent, std::string_view name, const ShapeMesh& mesh,
@@ -56,6 +60,12 @@ const ShapeMesh& Capsule();
 // The road's mesh along a spline (slot 0 the surface, 1 the sides, further slots as given).
 Engine::MeshRenderer& AddRoadMesh(Engine::GameObject& road, const Engine::SplineComputer& spline, float width,
                                   std::vector<Engine::MaterialPtr> slots);
+
+// The land under a level: one flat lit plane named "Ground" spanning [min, max] on x and z (the
+// parent's metres), level with the foot of the road's side walls when the road surface is at
+// `roadHeight`. It has no collider: nothing rolls on it.
+Engine::MeshRenderer& AddGround(Engine::GameObject& parent, const Engine::Vec2& min, const Engine::Vec2& max,
+                                float roadHeight, const Engine::Color& colour);
 
 }  // namespace ContentLook
 }  // namespace Game

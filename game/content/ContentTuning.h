@@ -16,6 +16,12 @@ inline constexpr float BallMaxRadius = 0.70f;      // at scale 1.4
 // Sideways room kept between the ball's centre and the road edge.
 inline constexpr float RoadEdgeMargin = 0.6f;
 
+// The ground under a level reaches this far past its roads on every side, far enough that its edge
+// is always deep in the fog, and this far on from where the bonus section starts, which covers its
+// walls, podium and run-out even when remote values space the walls out.
+inline constexpr float GroundMargin = 200.0f;
+inline constexpr float GroundRunOut = 600.0f;
+
 inline constexpr float CollectableRadius = 0.4f;
 inline constexpr float EnemyRadius = 0.6f;
 inline constexpr float BoosterWidth = 2.0f;

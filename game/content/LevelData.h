@@ -81,6 +81,8 @@ struct LevelLook {
     Engine::Color sideRoadSide{0.30f, 0.33f, 0.42f, 1};
     Engine::Color sideRoadSecondSide{0.25f, 0.27f, 0.35f, 1};
     Engine::Color fog{0.62f, 0.83f, 1.0f, 1};
+    // The land the road runs over, beside and below it: a soft meadow green, darker than any road.
+    Engine::Color ground{0.48f, 0.72f, 0.42f, 1};
     Engine::Color skyTop{0.35f, 0.60f, 0.95f, 1};
     Engine::Color skyHorizon{0.75f, 0.88f, 1.0f, 1};
     Engine::Color skyBottom{0.95f, 0.95f, 1.0f, 1};

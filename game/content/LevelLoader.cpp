@@ -394,7 +394,9 @@ private:
     void ReadLook(const Json& doc, LevelData& level) {
         const Json* look = reader.Member(doc, "", "look", false);
         if (!look || !reader.ExpectObject(*look, "look")) return;
-        reader.KnownKeys(*look, "look", {"road", "side", "sideRoad", "sideRoadSide", "sideRoadSecondSide", "fog", "sky"});
+        reader.KnownKeys(
+            *look, "look",
+            {"road", "side", "sideRoad", "sideRoadSide", "sideRoadSecondSide", "fog", "ground", "sky"});
         LevelLook& l = level.look;
         auto colour = [&](const Json& holder, std::string_view path, std::string_view key, Engine::Color& out) {
             if (auto c = reader.Colour(holder, path, key, false)) out = *c;
@@ -405,6 +407,7 @@ private:
         colour(*look, "look", "sideRoadSide", l.sideRoadSide);
         colour(*look, "look", "sideRoadSecondSide", l.sideRoadSecondSide);
         colour(*look, "look", "fog", l.fog);
+        colour(*look, "look", "ground", l.ground);
         if (const Json* sky = reader.Member(*look, "look", "sky", false)) {
             if (reader.ExpectObject(*sky, "look.sky")) {
                 reader.KnownKeys(*sky, "look.sky", {"top", "horizon", "bottom"});

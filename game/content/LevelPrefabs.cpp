@@ -3,6 +3,7 @@
 // placed along the road, and the reserved place of the bonus section.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/spline/SplineComputer.h"
@@ -181,13 +182,37 @@ void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engi
     }
 }
 
+// The land under the level: the box round every road as it curves, and round the straight the
+// bonus section runs along from where it attaches, grown by the margin.
+void BuildGround(Engine::GameObject& root, const LevelData& data,
+                 const std::vector<const Engine::SplineComputer*>& roads,
+                 const Engine::SplineComputer& mainRoad) {
+    Engine::Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    float roadHeight = std::numeric_limits<float>::max();
+    auto take = [&](const Vec3& p) {
+        lo = glm::min(lo, Engine::Vec2(p.x, p.z));
+        hi = glm::max(hi, Engine::Vec2(p.x, p.z));
+        roadHeight = std::min(roadHeight, p.y);
+    };
+    for (const Engine::SplineComputer* road : roads)
+        for (const Engine::SplineSample& sample : road->GetSamples(1.0f)) take(sample.position);
+    const Engine::SplineSample bonus = mainRoad.Evaluate(mainRoad.DistanceToPercent(data.bonusAt));
+    take(bonus.position);
+    Vec3 ahead = bonus.forward;
+    ahead.y = 0;
+    take(bonus.position +
+         (glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec3(0, 0, 1)) * ContentTuning::GroundRunOut);
+    const Engine::Vec2 margin(ContentTuning::GroundMargin);
+    ContentLook::AddGround(root, lo - margin, hi + margin, roadHeight, data.look.ground);
+}
+
 void BuildLevel(Engine::GameObject& root, const LevelData& data) {
     using namespace ContentLook;
     auto* level = root.AddComponent<Level>();
     level->minPlayerLevel = data.minPlayerLevel;
     level->maxPlayerLevel = data.maxPlayerLevel;
     level->fogColor = data.look.fog;
-    level->skyboxMaterial = SkyboxMaterial{data.name + " sky", data.look.skyTop, data.look.skyBottom};
+    level->skyboxMaterial = SkyboxFor(data.look.skyTop, data.look.skyHorizon, data.look.skyBottom);
     level->roadMaterial = MaterialFor(data.look.road);
     level->sideMaterial = MaterialFor(data.look.side);
     level->sideRoadMaterial = MaterialFor(data.look.sideRoad);
@@ -206,6 +231,9 @@ void BuildLevel(Engine::GameObject& root, const LevelData& data) {
                                          {level->sideRoadMaterial, level->sideRoadSideMaterial, level->sideRoadSecondSideMaterial}, r));
         level->sideRoadMeshList.emplace_back(r);
     }
+    std::vector<const Engine::SplineComputer*> roads{&road};
+    roads.insert(roads.end(), sideSplines.begin(), sideSplines.end());
+    BuildGround(root, data, roads, road);
 
     Engine::GameObject& holderObject = Child(root, "PlayerHolder");
     auto* follower = holderObject.AddComponent<Engine::SplineFollower>();

@@ -14,18 +14,21 @@
 #include "game/core/PendingManagers.h"
 #include "game/economy/ScoreManager.h"
 #include "game/input/InputManager.h"
+#include "game/presentation/UIManager.h"
+#include "game/presentation/camera/CameraManager.h"
+#include "game/presentation/effects/PoolManager.h"
 #include "game/presentation/sound/AudioManager.h"
 #include "game/presentation/sound/HapticManager.h"
 #include "game/presentation/sound/SettingsManager.h"
-#include "game/presentation/UIManager.h"
 #include "game/remote/ResourceContainer.h"
 
 namespace Game {
 
 using GameManagerBase =
-    VantorCore::BaseGameManager<Game::LevelManager, Game::UIManager, Game::ActiveSaveData, Pending::UpgradeManager,
-                                Pending::CameraManager, Game::InputManager, Game::ScoreManager,
-                                Game::HapticManager, Pending::PoolManager, VantorCore::LocalDiskSaveManager>;
+    VantorCore::BaseGameManager<Game::LevelManager, Game::UIManager, Game::ActiveSaveData,
+                                Pending::UpgradeManager, Game::CameraManager, Game::InputManager,
+                                Game::ScoreManager, Game::HapticManager, Game::PoolManager,
+                                VantorCore::LocalDiskSaveManager>;
 
 // The root of the game scene: loads and saves progress, advances it on a win, and reloads levels
 // behind the screen fade.

@@ -4,7 +4,6 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
-#include "game/remote/SceneLook.h"
 
 namespace Game {
 
@@ -13,8 +12,9 @@ namespace Game {
 class IRemoteMaterialChanger {
 public:
     virtual ~IRemoteMaterialChanger() = default;
-    virtual const SkyboxMaterial* GetRemoteSkyboxMaterial(const SkyboxMaterial* levelDefault,
-                                                          int32_t levelNumber) = 0;
+    // Skyboxes are Skybox materials; null stands for "no sky of its own".
+    virtual Engine::MaterialPtr GetRemoteSkyboxMaterial(Engine::MaterialPtr levelDefault,
+                                                        int32_t levelNumber) = 0;
     virtual Engine::Color GetRemoteFogColor(const Engine::Color& levelDefault, int32_t levelNumber) = 0;
     virtual Engine::MaterialPtr GetRoadMaterial(Engine::MaterialPtr levelDefault, int32_t levelNumber) = 0;
     virtual Engine::MaterialPtr GetRoadSideMaterial(Engine::MaterialPtr levelDefault,

@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
 #include "engine/math/Saturating.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/storage/Log.h"
 #include "engine/time/Time.h"
 #include "game/analytics/PublisherEvents.h"
@@ -39,10 +40,6 @@ namespace {
 
 bool ProgressComplete(float percent) {
     return std::fabs(percent - 1.0f) < 0.01f;
-}
-
-void SetFog(bool enabled) {
-    if (SceneLook* look = CurrentSceneLook()) look->fogEnabled = enabled;
 }
 
 // Claiming the reward: an accessory is bought and worn as an accessory, a costume as a costume.
@@ -126,6 +123,13 @@ void Level::OnDisable() {
     adsInitConnection.Disconnect();
 }
 
+void Level::SetFog(bool enabled) const {
+    Engine::RenderSettings& settings = Engine::RenderSettings::Current();
+    settings.fog = enabled;
+    settings.fogStartDistance = fogStartDistance;
+    settings.fogEndDistance = fogEndDistance;
+}
+
 GameManager* Level::FindGameManager() const {
     return VantorCore::Singleton::Get<GameManager>();
 }
@@ -166,8 +170,8 @@ void Level::CheckRemote() {
     const int32_t n = Engine::SatAdd(SavedLevelNumber(), 1);
     IRemoteMaterialChanger* changer = FindService<IRemoteMaterialChanger>();
 
-    const SkyboxMaterial* levelSky = skyboxMaterial ? &*skyboxMaterial : nullptr;
-    const SkyboxMaterial* sky = changer ? changer->GetRemoteSkyboxMaterial(levelSky, n) : levelSky;
+    const Engine::MaterialPtr sky =
+        changer ? changer->GetRemoteSkyboxMaterial(skyboxMaterial, n) : skyboxMaterial;
     const Engine::Color fog = changer ? changer->GetRemoteFogColor(fogColor, n) : fogColor;
 
     SetFog(EnableFog());

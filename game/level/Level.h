@@ -14,7 +14,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameState.h"
 #include "game/core/LevelMono.h"
-#include "game/remote/SceneLook.h"
 
 namespace Game {
 
@@ -119,8 +118,14 @@ public:
     float maxPlayerLevel = 100.0f;
     Engine::Ref<Engine::MeshRenderer> roadRenderer;
     std::vector<Engine::Ref<Engine::MeshRenderer>> sideRoadMeshList;
-    std::optional<SkyboxMaterial> skyboxMaterial;
+    Engine::MaterialPtr skyboxMaterial;  // a Skybox material; null keeps the sky already shown
     Engine::Color fogColor = Engine::Colors::Gray;
+    // Linear fog from the camera, in metres: clear up to the ball and a good way past it, gone into
+    // the fog colour well before the far end of a long straight (and the ground's edge).
+    static constexpr float DefaultFogStartDistance = 45.0f;
+    static constexpr float DefaultFogEndDistance = 160.0f;
+    float fogStartDistance = DefaultFogStartDistance;
+    float fogEndDistance = DefaultFogEndDistance;
     Engine::MaterialPtr roadMaterial, sideMaterial, sideRoadMaterial, sideRoadSideMaterial,
         sideRoadSecondSideMaterial;
 
@@ -131,6 +136,7 @@ protected:
 
 private:
     static float Draw();
+    void SetFog(bool enabled) const;
     GameManager* FindGameManager() const;
     int32_t SavedLevelNumber() const;
 

@@ -31,6 +31,12 @@ void BaseUIManager::Initialize() {
     isInitialized = true;
 }
 
+Engine::Ui::Image* BaseUIManager::HapticButtonImage() const {
+    if (Engine::Ui::Image* named = hapticButtonImage.Get()) return named;
+    Engine::Ui::Button* button = hapticButton.Get();
+    return button ? button->GetComponent<Engine::Ui::Image>() : nullptr;
+}
+
 void BaseUIManager::OnDestroy() {
     buttonWiring.Clear();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/IInitializable.h"
@@ -48,6 +49,9 @@ public:
 
     VantorCore::Fader* Fader() const { return faderScript.Get(); }
     Engine::Ui::Button* HapticButton() const { return hapticButton.Get(); }
+    // The image that shows the haptic switch (tinted white while on, grey while off): the one
+    // named by hapticButtonImage, else the haptic button's own; null without a haptic button.
+    Engine::Ui::Image* HapticButtonImage() const;
     Engine::GameObject* WinPanel() const { return winPanel.Get(); }
     bool IsInitialized() const { return isInitialized; }
 
@@ -77,6 +81,8 @@ public:
     Engine::Ref<Engine::Ui::Button> restartButton;
     Engine::Ref<Engine::Ui::Button> settingsButton;
     Engine::Ref<Engine::Ui::Button> hapticButton;
+    // Set when the button's own image is only its backdrop, as a disc behind an icon is.
+    Engine::Ref<Engine::Ui::Image> hapticButtonImage;
 
 protected:
     void OnDestroy() override;

@@ -85,8 +85,16 @@ void BuildInGamePanel(GameObject* root, UIManager& ui) {
     ui.gameScoreText = DynamicText(*Stretched("MoneyText", money, Vec4(104.0f, 0.0f, 30.0f, 2.0f)), "0", 54.0f, White,
                                    Engine::TextAlignH::Right);
 
-    ui.hapticButton = RoundIconButton("HapticButton", panel, Vec2(0.0f), 104.0f, Vec2(36.0f, 204.0f),
-                                      Ui::IconKind::Vibration, P::Hud, White);
+    // The vibration switch of the layout without a settings panel; with one, the switch is on the
+    // panel, and a second one here would only disagree with it. Like the gear it is a white icon on
+    // the HUD disc, and the icon is what the start-up wiring greys out while vibration is off.
+    if (!Engine::Prefabs::Has(SettingsPanel)) {
+        Ui::Button* haptic = RoundIconButton("HapticButton", panel, Vec2(0.0f), 104.0f, Vec2(36.0f, 204.0f),
+                                             Ui::IconKind::Vibration, P::Hud, White);
+        ui.hapticButton = haptic;
+        if (Engine::Transform* icon = haptic->GetTransform().Find("Icon"))
+            ui.hapticButtonImage = icon->GetGameObject().GetComponent<Ui::Image>();
+    }
 
     GameObject* hint = Element("Tutorial", panel, Bottom, Vec2(760.0f, 360.0f), Vec2(0.0f, -230.0f));
     ui.tutorialObj = hint;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderSettings.h"
 #include "engine/storage/Log.h"
 #include "game/remote/PublisherExtension.h"
 #include "services/publisher/RemoteValueParsing.h"
@@ -30,6 +31,11 @@ bool HasKeyAt(const Engine::Curve& curve, float time) {
     for (const Engine::Keyframe& key : curve.Keys())
         if (key.time == time) return true;
     return false;
+}
+
+bool SameSky(const Engine::Material& a, const Engine::Material& b) {
+    return &a == &b || (a.SkyTop() == b.SkyTop() && a.SkyHorizon() == b.SkyHorizon() &&
+                        a.SkyBottom() == b.SkyBottom() && a.SkyExponent() == b.SkyExponent());
 }
 
 }  // namespace
@@ -81,19 +87,20 @@ bool ConvertToBool(float value) {
     return value > 0.0f;
 }
 
-void ChangeSkybox(const SkyboxMaterial* material) {
+void ChangeSkybox(const Engine::MaterialPtr& material) {
     if (!material) return;
-    if (SceneLook* look = CurrentSceneLook())
-        look->skybox = *material;
-    else
-        Engine::Log::Debug("ChangeSkybox: no world is running; skybox not set");
+    if (material->Kind() != Engine::ShaderKind::Skybox) {
+        Engine::Log::Warning("ChangeSkybox: material \"" + material->name +
+                             "\" is not a skybox; the sky is kept");
+        return;
+    }
+    Engine::MaterialPtr& sky = Engine::RenderSettings::Current().skybox;
+    if (sky && SameSky(*sky, *material)) return;
+    sky = material;
 }
 
 void ChangeFogColor(const Engine::Color& color) {
-    if (SceneLook* look = CurrentSceneLook())
-        look->fogColor = color;
-    else
-        Engine::Log::Debug("ChangeFogColor: no world is running; fog colour not set");
+    Engine::RenderSettings::Current().fogColor = color;
 }
 
 }  // namespace Game::GeneralHelperRemote

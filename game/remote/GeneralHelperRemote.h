@@ -17,7 +17,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Curve.h"
-#include "game/remote/SceneLook.h"
+#include "engine/render/Material.h"
 
 namespace Game::GeneralHelperRemote {
 
@@ -51,9 +51,11 @@ void SetCurve(Engine::Curve& curve, float minValue, float maxValue, float maxTim
 // True when the value is greater than 0 (NaN is not).
 bool ConvertToBool(float value);
 
-// Sets the current world's skybox; none leaves it as it is.
-void ChangeSkybox(const SkyboxMaterial* material);
-// Sets the current world's fog colour.
+// The renderer's skybox becomes `material` (a Skybox material); null leaves the sky as it is. A
+// material painting the same sky as the one shown is not swapped in: the renderer keys its work on
+// the material, so a level reloaded with its own sky costs nothing.
+void ChangeSkybox(const Engine::MaterialPtr& material);
+// The renderer's fog colour.
 void ChangeFogColor(const Engine::Color& color);
 
 }  // namespace Game::GeneralHelperRemote

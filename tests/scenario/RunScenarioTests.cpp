@@ -2,6 +2,10 @@
 // by the content prefabs, and scripted touches through the engine's synthetic input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
 #include <string>
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
@@ -13,18 +17,23 @@
 #include "game/core/GameStateHandler.h"
 #include "game/core/Singleton.h"
 #include "game/core/VantorObjectHelper.h"
+#include "game/economy/Formulas.h"
+#include "game/economy/UpgradeValues.h"
 #include "game/level/EnemyBase.h"
 #include "game/level/SpeedBoostController.h"
 #include "game/player/PlayerManager.h"
+#include "game/presentation/effects/ParticleManager.h"
 
 namespace {
 
 using VantorCore::GameState;
 
 // A level written for one scenario, registered as "Level/<id>".
-std::string MakeLevel(const std::string& id, const std::string& objects, double length = 200) {
-    const std::string text = R"({"name": ")" + id + R"(", "playerLevel": {"min": 1, "max": 60},
-        "road": {"width": 8, "points": [[0,0,0],[0,0,)" + std::to_string(length) + R"(]]}, "objects": [)" + objects + "]}";
+std::string MakeLevel(const std::string& id, const std::string& objects, double length = 200,
+                      const std::string& playerLevel = R"({"min": 1, "max": 60})") {
+    const std::string text = R"({"name": ")" + id + R"(", "playerLevel": )" + playerLevel + R"(,
+        "road": {"width": 8, "points": [[0,0,0],[0,0,)" +
+                             std::to_string(length) + R"(]]}, "objects": [)" + objects + "]}";
     Game::LevelErrors errors;
     auto level = Game::ParseLevel(text, id + ".json", id, errors);
     EXPECT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
@@ -170,5 +179,85 @@ TEST(RunScenario, TheEasiestShippedLevelCanBeRolledToTheEnd) {
     EXPECT_EQ(run.state->CurrentState(), GameState::Bonus);
     EXPECT_GT(best, 1);
 }
+
+// The ball's effects in a real run: the ball carries the particle manager, each hit plays its
+// named effect at the ball, and the level-up effect is sized by the number level over the running
+// level's own player-level range.
+struct EffectScaleCase {
+    const char* name;
+    float minLevel, maxLevel;
+};
+
+class BallEffectsInARun : public ::testing::TestWithParam<EffectScaleCase> {
+protected:
+    void SetUp() override { Game::UpgradeValues::Reset(); }
+    void TearDown() override { Game::UpgradeValues::Reset(); }
+};
+
+TEST_P(BallEffectsInARun, HitsPlayTheirEffectsAndTheLevelUpFollowsTheLevelsRange) {
+    const EffectScaleCase c = GetParam();
+    char range[64];
+    std::snprintf(range, sizeof range, R"({"min": %g, "max": %g})", static_cast<double>(c.minLevel),
+                  static_cast<double>(c.maxLevel));
+    const auto prefab = MakeLevel(std::string("s-fx-") + c.name,
+                                  R"({"kind": "collectable", "at": 25, "side": 0, "amount": 2},
+                                     {"kind": "enemy", "at": 45, "side": 0, "numberLevel": 3, "roll": "none"},
+                                     {"kind": "obstacle", "type": "BreakableDoor", "at": 75, "damageAmount": 2})",
+                                  200, range);
+    HeadlessRun run(prefab);
+    ASSERT_NE(run.player, nullptr);
+    auto* effects = run.player->GetComponent<Game::ParticleManager>();
+    ASSERT_NE(effects, nullptr) << "the ball carries the particle manager";
+    Engine::Transform* root = effects->particleRoot.Get();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->IsChildOf(run.player->GetTransform())) << "effects ride with the ball";
+
+    // A start upgrade bought before the first touch raises the ball and plays the level-up effect.
+    Game::UpgradeValues::ChangeCurrentLevelValue(29);
+    Game::UpgradeValues::OnLevelValueChangedAction.Invoke();
+    const int level = run.player->NumberLevel();
+    ASSERT_EQ(level, 30);
+    Engine::Transform* ring = nullptr;
+    for (Engine::Transform* t : root->Children())
+        if (t->GetGameObject().PrefabName() == "Particles/LevelUpRing") ring = t;
+    ASSERT_NE(ring, nullptr) << "the level-up effect plays at the ball";
+    const double lo = std::trunc(c.minLevel) == 0 ? 10 : std::trunc(c.minLevel);
+    const double hi = std::trunc(c.maxLevel) == 0 ? 100 : std::trunc(c.maxLevel);
+    const float expected =
+        static_cast<float>(std::clamp(Game::Formula1::Map(level, lo, hi, 0.7, 1.2), 0.7, 1.2));
+    EXPECT_NEAR(ring->LocalScale().x, expected, 1e-5f);
+    EXPECT_NEAR(ring->LocalScale().z, expected, 1e-5f);
+    EXPECT_NEAR(effects->GetMappedParticleScale(level, 0.7f, 1.2f), expected, 1e-5f);
+
+    // The run: a gem, an edible enemy and a door to break, each with its effect at the ball.
+    const std::set<std::string> hitEffects = {"Particles/CollectSparkBlue", "Particles/EatBurst",
+                                              "Particles/DamageHit"};
+    std::set<std::string> seen;
+    auto liveHitEffects = [&] {
+        int n = 0;
+        for (Engine::Transform* t : root->Children())
+            n += hitEffects.count(t->GetGameObject().PrefabName()) ? 1 : 0;
+        return n;
+    };
+    run.TouchToStart();
+    for (int f = 0; f < 60 * 6; ++f) {
+        run.world.RunFrames(1);
+        for (Engine::Transform* t : root->Children()) seen.insert(t->GetGameObject().PrefabName());
+    }
+    EXPECT_EQ(run.player->NumberLevel(), 30 + 2 + 3 - 2);
+    for (const std::string& effect : hitEffects) EXPECT_EQ(seen.count(effect), 1u) << effect;
+    // Nobody keeps these three: each goes once it has played out. (The level-up ring is handed
+    // to the ball, which keeps it.)
+    run.Seconds(3);
+    EXPECT_EQ(liveHitEffects(), 0) << "played-out effects remove themselves";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, BallEffectsInARun,
+                         ::testing::Values(EffectScaleCase{"narrow", 20, 40},
+                                           EffectScaleCase{"authored", 1, 60},
+                                           EffectScaleCase{"wide", 1, 300}),
+                         [](const ::testing::TestParamInfo<EffectScaleCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace

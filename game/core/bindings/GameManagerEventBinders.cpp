@@ -35,13 +35,21 @@ int32_t Count(const std::vector<std::string>& list) {
 
 // The haptic button reads as off in grey and as on in white.
 void TintHapticButton(UIManager* ui, bool hapticsOff) {
-    Engine::Ui::Button* button = ui ? ui->HapticButton() : nullptr;
-    if (auto* image = button ? button->GetComponent<Engine::Ui::Image>() : nullptr)
+    if (auto* image = ui ? ui->HapticButtonImage() : nullptr)
         image->color = hapticsOff ? Engine::Colors::Gray : Engine::Colors::White;
 }
 
+// The registry's, or else the one waiting hidden in the interface's settings holder: the panel is
+// shown only when the gear opens it, and the registry's search sees active components only.
+Game::SettingsManager* FindSettingsPanel(const GameManager& gm) {
+    if (Game::SettingsManager* found = VantorCore::Singleton::Get<Game::SettingsManager>()) return found;
+    UIManager* ui = gm.UIManager();
+    Engine::GameObject* holder = ui ? ui->settings.Get() : nullptr;
+    return holder ? holder->GetComponentInChildren<Game::SettingsManager>(true) : nullptr;
+}
+
 void WireSettingsPanel(GameManager& gm) {
-    Game::SettingsManager* settings = VantorCore::Singleton::Get<Game::SettingsManager>();
+    Game::SettingsManager* settings = FindSettingsPanel(gm);
     gm.SetSettingsManager(settings);
     if (!settings) return;
     Game::AudioManager* audio = gm.AudioManager();

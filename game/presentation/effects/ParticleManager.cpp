@@ -12,6 +12,7 @@
 #include "game/core/GeneralHelper.h"
 #include "game/core/Singleton.h"
 #include "game/economy/Formulas.h"
+#include "game/level/Level.h"
 #include "game/presentation/effects/EffectLifetime.h"
 #include "game/presentation/effects/FxDebug.h"
 #include "game/presentation/effects/ICostumeParticleSource.h"
@@ -30,6 +31,14 @@ int32_t IntegerPart(float v) {
 }
 
 }  // namespace
+
+ParticleManager::LevelRangeSource ParticleManager::LevelRange = &ParticleManager::RunningLevelRange;
+
+std::optional<std::pair<float, float>> ParticleManager::RunningLevelRange() {
+    const Level* level = VantorCore::Singleton::GetSceneObject<Level>();
+    if (!level) return std::nullopt;
+    return std::pair<float, float>(level->MinPlayerLevel(), level->MaxPlayerLevel());
+}
 
 Engine::Transform& ParticleManager::Root() {
     if (Engine::Transform* t = particleRoot.Get()) return *t;

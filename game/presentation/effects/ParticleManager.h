@@ -30,9 +30,13 @@ public:
     // Parent of spawned effects; the manager's own transform when unset.
     Engine::Ref<Engine::Transform> particleRoot;
 
-    // The level's player-level range (minPlayerLevel, maxPlayerLevel) for the scale mapping. The
-    // game's wiring points it at the running level; unset or empty, the range reads as (0, 0).
-    static inline std::function<std::optional<std::pair<float, float>>()> LevelRange;
+    using LevelRangeSource = std::function<std::optional<std::pair<float, float>>()>;
+    // The running level's player-level range (MinPlayerLevel, MaxPlayerLevel), none when no level
+    // is loaded. Read at each scale mapping, so the random phase's raise of the maximum counts.
+    static std::optional<std::pair<float, float>> RunningLevelRange();
+    // Where the scale mapping takes the level's range from: RunningLevelRange unless replaced.
+    // Unset, or answering none, the range reads as (0, 0).
+    static LevelRangeSource LevelRange;
 
     std::string CollectableCollectParticle() const override { return collectableCollectParticle; }
     const std::string& DamageParticle() const { return damageParticle; }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "game/content/LevelData.h"
 #include "game/content/LevelLoader.h"
 
 namespace {
@@ -108,7 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bonus_before_object", Level(R"({"kind": "collectable", "at": 80, "side": 0, "amount": 1})", R"(, "bonus": {"at": 50})"),
                    "bonus.at", "after every object"},
         BrokenCase{"colour", Level(Coin, R"(, "look": {"fog": "blue"})"), "look.fog", "expected a colour"},
-        BrokenCase{"sky_colour", Level(Coin, R"(, "look": {"sky": {"top": "#12"}})"), "look.sky.top", "colour"}),
+        BrokenCase{"sky_colour", Level(Coin, R"(, "look": {"sky": {"top": "#12"}})"), "look.sky.top", "colour"},
+        BrokenCase{"ground_word", Level(Coin, R"(, "look": {"ground": "green"})"), "look.ground",
+                   "expected a colour"},
+        BrokenCase{"ground_number", Level(Coin, R"(, "look": {"ground": 7})"), "look.ground",
+                   "expected a colour"},
+        BrokenCase{"ground_no_hash", Level(Coin, R"(, "look": {"ground": "6aa85a"})"), "look.ground",
+                   "colour"}),
     [](const ::testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.label); });
 
 TEST(LevelLoader, ReportsEveryFaultOfAFileAtOnce) {
@@ -144,6 +151,34 @@ TEST(LevelLoader, ReadsAValidLevelInMetresAndPercent) {
     EXPECT_FLOAT_EQ(level->objects[2].mover.speed, 90.0f);
     EXPECT_NEAR(level->bonusAt, level->roadLength, 1e-6);
     EXPECT_NEAR(level->look.fog.z, 1.0f, 1e-6);
+}
+
+TEST(LevelLoader, TheGroundColourIsReadOrLeftAtItsDefault) {
+    struct Case {
+        const char* what;
+        std::string extra;
+        Engine::Color expected;
+    };
+    const Engine::Color fallback = Game::LevelLook{}.ground;
+    const std::vector<Case> cases = {
+        {"authored", R"(, "look": {"ground": "#6aa85a"})",
+         Engine::Color(0x6a / 255.0f, 0xa8 / 255.0f, 0x5a / 255.0f, 1)},
+        {"beside other colours",
+         R"(, "look": {"road": "#ffffff", "ground": "#d0905a", "sky": {"top": "#000000"}})",
+         Engine::Color(0xd0 / 255.0f, 0x90 / 255.0f, 0x5a / 255.0f, 1)},
+        {"look without it", R"(, "look": {"fog": "#9fd3ff"})", fallback},
+        {"no look at all", "", fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelErrors errors;
+        auto level = Game::ParseLevel(Level(Coin, c.extra), "t.json", "t", errors);
+        ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(level->look.ground[i], c.expected[i], 1e-6) << i;
+    }
+    // The default stands apart from the default road, so an unstyled level still shows its road.
+    const Game::LevelLook look;
+    EXPECT_GT(glm::length(Engine::Vec3(look.road) - Engine::Vec3(look.ground)), 0.3f);
 }
 
 }  // namespace

@@ -2,14 +2,19 @@
 // holder and one object per authored entry, and each kind of track object looks unlike the others.
 #include <gtest/gtest.h>
 
+#include <glm/gtx/string_cast.hpp>
 #include <map>
 #include <set>
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RoadMeshBuilder.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplinePositioner.h"
+#include "game/bonus/BonusManager.h"
 #include "game/content/ContentPrefabs.h"
+#include "game/content/ContentTuning.h"
 #include "game/content/RoadBounds.h"
 #include "game/core/LevelManager.h"
 #include "game/level/CollectableController.h"
@@ -80,6 +85,68 @@ TEST_P(BuiltLevel, HasItsRoadHolderAndEveryObject) {
     }
     world.RunFrames(2);  // wakes everything: the ball is created and nothing throws
     EXPECT_TRUE(holder->HasPlayer());
+}
+
+// The land under the level: the level's ground colour, under the road surface at the foot of its
+// side walls, reaching well past every road and on past the end of the bonus section.
+TEST_P(BuiltLevel, StandsOnAGroundReachingWellPastItsRoadsAndTheBonusSection) {
+    const Game::LevelData* data = Shipped().Find(GetParam());
+    ASSERT_NE(data, nullptr);
+    Engine::World world;
+    Engine::GameObject* root = Engine::Instantiate(data->prefabName);
+    ASSERT_NE(root, nullptr);
+    world.RunFrames(2);  // the bonus section builds its walls and lengthens its road
+
+    Engine::Transform* groundTransform = root->GetTransform().Find("Ground");
+    ASSERT_NE(groundTransform, nullptr);
+    auto* ground = groundTransform->GetGameObject().GetComponent<Engine::MeshRenderer>();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(ground->SharedMaterial(), nullptr);
+    EXPECT_EQ(ground->SharedMaterial()->GetColor(), data->look.ground);
+    EXPECT_EQ(ground->SharedMaterial()->Kind(), Engine::ShaderKind::Lit) << "lit and fogged as the road is";
+    EXPECT_EQ(groundTransform->GetGameObject().GetComponent<Engine::Collider>(), nullptr)
+        << "nothing rolls on it";
+
+    // Its rectangle in the world, from the mesh's corners.
+    const Engine::Mat4& model = groundTransform->LocalToWorldMatrix();
+    const Engine::Bounds& b = ground->GetMesh()->GetBounds();
+    Engine::Vec2 lo(1e9f), hi(-1e9f);
+    float height = 0;
+    for (float x : {b.min.x, b.max.x})
+        for (float z : {b.min.z, b.max.z}) {
+            const Engine::Vec3 p(model * Engine::Vec4(x, b.min.y, z, 1));
+            lo = glm::min(lo, Engine::Vec2(p.x, p.z));
+            hi = glm::max(hi, Engine::Vec2(p.x, p.z));
+            height = p.y;
+        }
+    EXPECT_NEAR(height, -Engine::RoadMeshSettings{}.sideDepth, 1e-4)
+        << "level with the foot of the road's walls";
+    // How far a point is from the nearest edge, inside (positive) or out.
+    auto inset = [&](const Engine::Vec3& p) {
+        return std::min({p.x - lo.x, hi.x - p.x, p.z - lo.y, hi.y - p.z});
+    };
+    auto* road = root->GetTransform().Find("Road")->GetGameObject().GetComponent<Engine::SplineComputer>();
+    std::vector<const Engine::SplineComputer*> roads{road};
+    for (auto* t : root->GetTransform().Children())
+        if (t->GetGameObject().Name().rfind("SideRoad/", 0) == 0)
+            roads.push_back(t->GetGameObject().GetComponent<Engine::SplineComputer>());
+    EXPECT_EQ(roads.size(), 1 + data->sideRoads.size());
+    for (const Engine::SplineComputer* r : roads)
+        for (const auto& sample : r->GetSamples(2.0f)) {
+            EXPECT_GE(inset(sample.position), Game::ContentTuning::GroundMargin - 1e-3f)
+                << glm::to_string(sample.position);
+            EXPECT_LT(height, sample.position.y) << "under the road";
+        }
+    auto* bonus = root->GetComponentInChildren<Game::BonusManager>();
+    ASSERT_NE(bonus, nullptr);
+    ASSERT_NE(bonus->splineComputer.Get(), nullptr);
+    for (const auto& sample : bonus->splineComputer->GetSamples(2.0f))
+        EXPECT_GE(inset(sample.position), Game::ContentTuning::GroundMargin)
+            << "bonus " << glm::to_string(sample.position);
+
+    // Contrast with the road: the two differ clearly in brightness.
+    auto luma = [](const Engine::Color& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; };
+    EXPECT_GT(luma(data->look.road) - luma(data->look.ground), 0.25f);
 }
 
 std::vector<std::string> Prefabs() {

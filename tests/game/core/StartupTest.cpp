@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "TestSupport.h"
@@ -14,7 +15,14 @@
 #include "game/core/Singleton.h"
 #include "game/core/bindings/GameManagerEventBinders.h"
 #include "game/core/bindings/StartupMigration.h"
+#include "game/presentation/camera/CameraManager.h"
+#include "game/presentation/camera/CameraPrefabs.h"
+#include "game/presentation/effects/Coin.h"
+#include "game/presentation/effects/CoinPrefab.h"
+#include "game/presentation/effects/PoolManager.h"
 #include "game/presentation/sound/HapticManager.h"
+#include "game/presentation/sound/SettingsManager.h"
+#include "game/presentation/sound/SoundPrefabs.h"
 
 namespace GameCoreTests {
 namespace {
@@ -199,8 +207,16 @@ TEST_F(StartupTest, TheHapticButtonTogglesHapticsAndItsTintAndTheRecordFollows) 
     GameManager* gm = StartGameScene();
     Engine::Ui::Button* button = ui->HapticButton();
     ASSERT_NE(button, nullptr);
-    auto* image = button->GetComponent<Engine::Ui::Image>();
+    // The tint goes on the icon; the disc behind it keeps the HUD colour, as the gear's does.
+    Engine::Ui::Image* image = ui->HapticButtonImage();
     ASSERT_NE(image, nullptr);
+    auto* disc = button->GetComponent<Engine::Ui::Image>();
+    ASSERT_NE(disc, nullptr);
+    EXPECT_NE(image, disc);
+    const Engine::Color discColour = disc->color;
+    ASSERT_NE(ui->settingsButton.Get(), nullptr);
+    EXPECT_EQ(discColour, ui->settingsButton->GetComponent<Engine::Ui::Image>()->color) << "the gear's disc";
+    EXPECT_EQ(image->color, Engine::Colors::White) << "vibration is on at the start";
     EXPECT_FALSE(haptic->IsDisable);
     const std::string savedBefore = SavedText();
 
@@ -215,6 +231,62 @@ TEST_F(StartupTest, TheHapticButtonTogglesHapticsAndItsTintAndTheRecordFollows) 
     EXPECT_FALSE(haptic->IsDisable);
     EXPECT_FALSE(gm->ActiveSaveData()->hapticDisabled);
     EXPECT_EQ(image->color, Engine::Colors::White);
+    EXPECT_EQ(disc->color, discColour);
+}
+
+// The game scene's camera rig and pools are the game manager's own: it collects them when it
+// wakes, and handing them out the first time fills the pools and starts the camera's state machine.
+TEST_F(StartupTest, TheGameManagerHoldsTheCameraAndPoolManagersAndStartsThem) {
+    Game::CoinPrefab::Register();
+    Game::CameraPrefabs::Register();
+    struct Unregister {
+        ~Unregister() {
+            Engine::Prefabs::Unregister(Game::CoinPrefab::PrefabName);
+            Engine::Prefabs::Unregister(Game::CameraPrefabs::Rig);
+        }
+    } unregister;
+    auto* pool = world->CreateObject("Pools")->AddComponent<Game::PoolManager>();
+    Game::CoinPrefab::AddPool(*pool, 4);
+    Engine::GameObject* rig = Engine::Instantiate(Game::CameraPrefabs::Rig);
+    ASSERT_NE(rig, nullptr);
+    auto* camera = rig->GetComponentInChildren<Game::CameraManager>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FALSE(pool->IsInitialized());
+    ASSERT_FALSE(camera->IsInitialized());
+
+    GameManager* gm = StartGameScene();
+    EXPECT_EQ(gm->PoolManager(), pool);
+    EXPECT_EQ(gm->CameraManager(), camera);
+    EXPECT_TRUE(pool->IsInitialized());
+    const Game::PoolObject* coins = pool->FindPool(std::type_index(typeid(Game::Coin)));
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->InactiveObjects().size(), 4u) << "filled at start-up";
+    EXPECT_TRUE(camera->IsInitialized());
+    EXPECT_EQ(camera->VirtualCameraList().size(), static_cast<size_t>(Game::CameraStateCount));
+}
+
+// The game ships its settings panel: the start-up finds it although it waits hidden in the
+// interface's settings holder, and the vibration switch is then the panel's alone.
+TEST_F(StartupTest, TheSettingsPanelIsWiredAtStartAndTheHudHasNoSecondHapticSwitch) {
+    Game::SoundPrefabs::Register();
+    struct Unregister {
+        ~Unregister() { Game::SoundPrefabs::Unregister(); }
+    } unregister;
+    auto* haptic = world->CreateObject("Haptics")->AddComponent<Game::HapticManager>();
+    GameManager* gm = StartGameScene();
+    ASSERT_NE(ui->settings.Get(), nullptr);
+    auto* panel = ui->settings->GetComponentInChildren<Game::SettingsManager>(true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->GetGameObject().ActiveInHierarchy()) << "shown only when the gear opens it";
+    EXPECT_EQ(gm->SettingsManager(), panel);
+    EXPECT_EQ(ui->HapticButton(), nullptr);
+    EXPECT_EQ(ui->InGameUI->GetTransform().Find("HapticButton"), nullptr);
+
+    const bool before = haptic->IsDisable;
+    panel->HapticButtonClicked();
+    EXPECT_NE(haptic->IsDisable, before) << "the panel's switch reaches the haptic manager";
+    panel->HapticButtonClicked();
+    EXPECT_EQ(haptic->IsDisable, before);
 }
 
 TEST_F(StartupTest, TheSameVersionStartsWithoutMigratingAndKeepsTheSave) {

@@ -8,11 +8,10 @@
 
 #include "LevelTestSupport.h"
 #include "engine/core/Prefabs.h"
-#include "game/core/GameManager.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "game/presentation/Fader.h"
-#include "game/presentation/UIManager.h"
+#include "game/core/GameManager.h"
 #include "game/level/CollectableController.h"
 #include "game/level/EnemyBase.h"
 #include "game/level/IAdsManager.h"
@@ -21,8 +20,9 @@
 #include "game/level/IPopupManager.h"
 #include "game/level/IRemoteMaterialChanger.h"
 #include "game/level/Level.h"
+#include "game/presentation/Fader.h"
+#include "game/presentation/UIManager.h"
 #include "game/remote/GeneralHelperRemote.h"
-#include "game/remote/SceneLook.h"
 
 namespace LevelTests {
 namespace {
@@ -450,10 +450,10 @@ TEST_P(BonusUnlockTest, ACompletedRewardIsUnlockedByItsOwnKindWhenTheBonusStarts
     cosmetics->currentPercent = c.percent;
     StartLevel();
     cosmetics->log.clear();
-    ASSERT_TRUE(Game::CurrentSceneLook()->fogEnabled);
+    ASSERT_TRUE(Engine::RenderSettings::Current().fog);
     SetState(VantorCore::GameState::Bonus);
     EXPECT_EQ(cosmetics->log, c.onBonus);
-    EXPECT_FALSE(Game::CurrentSceneLook()->fogEnabled);
+    EXPECT_FALSE(Engine::RenderSettings::Current().fog);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -583,9 +583,9 @@ TEST_F(LevelSceneTest, WithoutAnyOptionalFeatureTheLevelStillPlaysThrough) {
 
 class FakeLookChanger : public Engine::Component, public Game::IRemoteMaterialChanger {
 public:
-    const Game::SkyboxMaterial* GetRemoteSkyboxMaterial(const Game::SkyboxMaterial* d, int32_t n) override {
+    Engine::MaterialPtr GetRemoteSkyboxMaterial(Engine::MaterialPtr d, int32_t n) override {
         levelNumbers.push_back(n);
-        return overrideSky ? &sky : d;
+        return overrideSky ? sky : d;
     }
     Engine::Color GetRemoteFogColor(const Engine::Color& d, int32_t) override {
         return overrideSky ? fog : d;
@@ -596,7 +596,8 @@ public:
     Engine::MaterialPtr GetSideRoadSideMaterial(Engine::MaterialPtr d, int32_t) override { return d; }
     Engine::MaterialPtr GetSideRoadSecondSideMaterial(Engine::MaterialPtr d, int32_t) override { return d; }
     bool overrideSky = false;
-    Game::SkyboxMaterial sky{"Remote sky", Engine::Colors::Red, Engine::Colors::Blue};
+    Engine::MaterialPtr sky =
+        Engine::Material::CreateSkybox(Engine::Colors::Red, Engine::Colors::Gray, Engine::Colors::Blue);
     Engine::Color fog = Engine::Colors::Green;
     Engine::MaterialPtr road;
     std::vector<int32_t> levelNumbers;
@@ -626,8 +627,11 @@ TEST_F(LevelLookTest, LevelMaterialsGoIntoTheirSlotsAndShortRenderersAreSkipped)
     level->roadMaterial = Engine::Material::Create();
     level->sideRoadMaterial = Engine::Material::Create();
     level->sideRoadSecondSideMaterial = Engine::Material::Create();
-    level->skyboxMaterial = Game::SkyboxMaterial{"Level sky", Engine::Colors::White, Engine::Colors::Gray};
+    level->skyboxMaterial =
+        Engine::Material::CreateSkybox(Engine::Colors::White, Engine::Colors::Yellow, Engine::Colors::Gray);
     level->fogColor = Engine::Colors::Yellow;
+    level->fogStartDistance = 30.0f;
+    level->fogEndDistance = 90.0f;
     EndLevelBuild();
 
     EXPECT_EQ(mainRoad->MaterialAt(0), level->roadMaterial);
@@ -635,11 +639,29 @@ TEST_F(LevelLookTest, LevelMaterialsGoIntoTheirSlotsAndShortRenderersAreSkipped)
     EXPECT_EQ(sideOk->MaterialAt(0), level->sideRoadMaterial);
     EXPECT_EQ(sideOk->MaterialAt(2), level->sideRoadSecondSideMaterial);
     EXPECT_EQ(sideShort->Materials(), shortBefore);
-    const Game::SceneLook* look = Game::CurrentSceneLook();
-    ASSERT_TRUE(look->skybox.has_value());
-    EXPECT_EQ(look->skybox->name, "Level sky");
-    EXPECT_EQ(look->fogColor, Engine::Colors::Yellow);
-    EXPECT_TRUE(look->fogEnabled);
+    const Engine::RenderSettings& look = Engine::RenderSettings::Current();
+    EXPECT_EQ(look.skybox, level->skyboxMaterial);
+    EXPECT_EQ(look.fogColor, Engine::Colors::Yellow);
+    EXPECT_TRUE(look.fog);
+    EXPECT_FLOAT_EQ(look.fogStartDistance, 30.0f) << "the level decides how far the fog starts";
+    EXPECT_FLOAT_EQ(look.fogEndDistance, 90.0f);
+}
+
+TEST_F(LevelLookTest, ALevelWithItsOwnFogDistancesAndOneWithTheDefaultsEachSetThem) {
+    StartGame(0, false);
+    Level* first = BeginLevel();
+    first->fogStartDistance = 10.0f;
+    first->fogEndDistance = 20.0f;
+    EndLevelBuild();
+    ASSERT_FLOAT_EQ(Engine::RenderSettings::Current().fogEndDistance, 20.0f);
+    world->Destroy(levelRoot);
+    Frames(1);
+
+    BeginLevel();
+    EndLevelBuild();
+    EXPECT_FLOAT_EQ(Engine::RenderSettings::Current().fogStartDistance, Level::DefaultFogStartDistance);
+    EXPECT_FLOAT_EQ(Engine::RenderSettings::Current().fogEndDistance, Level::DefaultFogEndDistance);
+    EXPECT_LT(Level::DefaultFogStartDistance, Level::DefaultFogEndDistance);
 }
 
 TEST_F(LevelLookTest, RemoteOverridesAreAskedForTheLevelBeingPlayedAndFogFollowsTheSwitches) {
@@ -656,20 +678,24 @@ TEST_F(LevelLookTest, RemoteOverridesAreAskedForTheLevelBeingPlayedAndFogFollows
 
     EXPECT_EQ(changer->levelNumbers, (std::vector<int32_t>{7}));
     EXPECT_EQ(mainRoad->MaterialAt(0), changer->road);
-    const Game::SceneLook* look = Game::CurrentSceneLook();
-    ASSERT_TRUE(look->skybox.has_value());
-    EXPECT_EQ(look->skybox->name, "Remote sky");
-    EXPECT_FALSE(look->fogEnabled);
-    EXPECT_NE(look->fogColor, Engine::Colors::Green) << "the colour change is switched off";
+    const Engine::RenderSettings& look = Engine::RenderSettings::Current();
+    EXPECT_EQ(look.skybox, changer->sky);
+    EXPECT_FALSE(look.fog);
+    EXPECT_NE(look.fogColor, Engine::Colors::Green) << "the colour change is switched off";
 }
 
-TEST_F(LevelLookTest, WithoutASkyboxTheFogColourIsLeftAlone) {
+TEST_F(LevelLookTest, WithoutASkyboxTheSkyAndFogColourAreLeftAlone) {
     StartGame(0, false);
-    const Engine::Color before = Game::CurrentSceneLook()->fogColor;
+    const Engine::MaterialPtr shown =
+        Engine::Material::CreateSkybox(Engine::Colors::Blue, Engine::Colors::White, Engine::Colors::White);
+    Engine::RenderSettings::Current().skybox = shown;
+    const Engine::Color before = Engine::RenderSettings::Current().fogColor;
     Level* level = BeginLevel();
     level->fogColor = Engine::Colors::Yellow;
     EndLevelBuild();
-    EXPECT_EQ(Game::CurrentSceneLook()->fogColor, before);
+    EXPECT_EQ(Engine::RenderSettings::Current().fogColor, before);
+    EXPECT_EQ(Engine::RenderSettings::Current().skybox, shown);
+    EXPECT_TRUE(Engine::RenderSettings::Current().fog) << "the fog itself still comes on";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -56,6 +57,7 @@ void LevelFixture::SetUp() {
     Game::Level::DrawUnit = nullptr;
     Game::UpgradeValues::Reset();
     Engine::Time::Reset();
+    Engine::RenderSettings::Reset();  // one set per process: the fog and sky of the last case go
     world = std::make_unique<Engine::World>();
 }
 
@@ -67,6 +69,7 @@ void LevelFixture::TearDown() {
     Game::PublisherExtension::ClearCaches();
     Game::SpeedBoostController::ResetBoosterCount();
     Game::Level::DrawUnit = nullptr;
+    Engine::RenderSettings::Reset();
     Engine::DataFolder::ClearOverride();
 }
 

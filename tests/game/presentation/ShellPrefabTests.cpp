@@ -4,7 +4,10 @@
 #include "PresentationFixture.h"
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteFactory.h"
 #include "game/presentation/CanvasOrientationMatch.h"
 #include "game/presentation/Fader.h"
 #include "game/presentation/FloatingCanvas.h"
@@ -46,6 +49,46 @@ TEST_F(ShellPrefabTest, TheGameCanvasFillsEveryReferenceAndPutsTheFaderOnTop) {
     // The clear cover must not swallow taps.
     EXPECT_FALSE(ui->fader->GetComponent<Engine::Ui::Image>()->Enabled());
     EXPECT_EQ(Engine::World::Current().Find<VantorCore::IFadeTiming>(), ui->fader->GetComponent<VantorCore::Fader>());
+}
+
+// The vibration switch of the layout without a settings panel looks like the gear beside it: a
+// white icon on the HUD disc, the icon being what the start-up wiring greys out. With a settings
+// panel in the build the switch is the panel's, and the HUD has none.
+TEST_F(ShellPrefabTest, TheHapticButtonIsAnIconOnTheHudDiscOrAbsentBesideASettingsPanel) {
+    Engine::Instantiate(Game::ShellPrefabs::GameCanvas);
+    auto* ui = world->Find<Game::UIManager>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->hapticButton && ui->settingsButton);
+    auto* disc = ui->hapticButton->GetComponent<Engine::Ui::Image>();
+    auto* gearDisc = ui->settingsButton->GetComponent<Engine::Ui::Image>();
+    ASSERT_TRUE(disc && gearDisc);
+    EXPECT_EQ(disc->color, gearDisc->color);
+    EXPECT_EQ(disc->sprite, gearDisc->sprite) << "the same disc";
+    Engine::Ui::Image* icon = ui->HapticButtonImage();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(icon, disc);
+    EXPECT_TRUE(icon->GetTransform().IsChildOf(ui->hapticButton->GetTransform()));
+    EXPECT_EQ(icon->sprite,
+              Engine::Ui::SpriteFactory::Icon(
+                  Engine::Ui::IconKind::Vibration,
+                  static_cast<int>(icon->GetComponent<Engine::Ui::RectTransform>()->sizeDelta.x)));
+    EXPECT_EQ(icon->color, Engine::Colors::White);
+    Engine::Destroy(&ui->GetGameObject());
+    world->RunFrames(1);
+
+    Engine::Prefabs::Register(Game::ShellPrefabs::SettingsPanel, [](Engine::GameObject& root) {
+        root.AddComponent<Engine::Ui::RectTransform>()->Stretch();
+    });
+    struct Unregister {
+        ~Unregister() { Engine::Prefabs::Unregister(Game::ShellPrefabs::SettingsPanel); }
+    } unregister;
+    Engine::Instantiate(Game::ShellPrefabs::GameCanvas);
+    ui = world->Find<Game::UIManager>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->HapticButton(), nullptr);
+    EXPECT_EQ(ui->HapticButtonImage(), nullptr);
+    EXPECT_EQ(ui->InGameUI->GetTransform().Find("HapticButton"), nullptr);
+    EXPECT_NE(ui->settingsButton.Get(), nullptr) << "the gear opens the panel";
 }
 
 // The screens must fit and stay readable on a small phone and in a landscape window.

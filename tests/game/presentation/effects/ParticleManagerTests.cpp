@@ -8,7 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "game/economy/Formulas.h"
+#include "game/level/Level.h"
 #include "game/presentation/effects/EffectLifetime.h"
 #include "game/presentation/effects/ICostumeParticleSource.h"
 #include "game/presentation/effects/ParticleManager.h"
@@ -23,14 +25,15 @@ class ParticleManagerTest : public EffectsFixture {
 protected:
     void SetUp() override {
         EffectsFixture::SetUp();
-        ParticleManager::LevelRange = nullptr;
+        ParticleManager::LevelRange = &ParticleManager::RunningLevelRange;
         ball = world->CreateObject("Ball");
         manager = ball->AddComponent<ParticleManager>();
         Frames(1);  // Start: takes the shipped table
     }
     void TearDown() override {
-        ParticleManager::LevelRange = nullptr;
+        ParticleManager::LevelRange = &ParticleManager::RunningLevelRange;
         EffectsFixture::TearDown();
+        Engine::RenderSettings::Reset();  // a level switches the fog on
     }
     int LiveParticlesUnder(Engine::GameObject& root) {
         int n = 0;
@@ -170,6 +173,27 @@ TEST_F(ParticleManagerTest, ScaleMapsTheNumberLevelOverTheLevelRange) {
     // The bounds hold whatever range the caller asks for.
     EXPECT_FLOAT_EQ(manager->GetMappedParticleScale(100, 0.0f, 5.0f), 1.2f);
     EXPECT_FLOAT_EQ(manager->GetMappedParticleScale(10, 0.0f, 5.0f), 0.7f);
+}
+
+// Unless replaced, the range is the running level's, read at each mapping: a level loaded later,
+// or a maximum raised in the random phase, counts at once.
+TEST_F(ParticleManagerTest, TheRangeIsTheRunningLevelsOwn) {
+    EXPECT_FALSE(ParticleManager::RunningLevelRange().has_value()) << "no level loaded";
+    EXPECT_NEAR(manager->GetMappedParticleScale(55, 0.7f, 1.2f), 0.95, 1e-6) << "over [10, 100]";
+
+    world->BeginBuild();
+    auto* level = world->CreateObject("Level")->AddComponent<Level>();
+    level->minPlayerLevel = 20;
+    level->maxPlayerLevel = 40;
+    world->EndBuild();
+    const auto range = ParticleManager::RunningLevelRange();
+    ASSERT_TRUE(range.has_value());
+    EXPECT_EQ(*range, (std::pair<float, float>(20, 40)));
+    EXPECT_NEAR(manager->GetMappedParticleScale(30, 0.7f, 1.2f),
+                std::clamp(Formula1::Map(30, 20, 40, 0.7, 1.2), 0.7, 1.2), 1e-6);
+    level->maxPlayerLevel = 80;  // the random phase's raise
+    EXPECT_NEAR(manager->GetMappedParticleScale(30, 0.7f, 1.2f),
+                std::clamp(Formula1::Map(30, 20, 80, 0.7, 1.2), 0.7, 1.2), 1e-6);
 }
 
 TEST_F(ParticleManagerTest, EmptyLevelRangeDoesNotDivideByZero) {
