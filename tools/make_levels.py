@@ -16,12 +16,12 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "levels")
 HALF = 4.0  # half the road width (8 m roads)
 
 PALETTES = [
-    # road, side, fog, sky top, sky horizon, sky bottom
-    ("#f4f1ea", "#5a6a8a", "#9fd3ff", "#3f7fe0", "#bfe2ff", "#eef6ff"),
-    ("#f6efe2", "#8a5a4a", "#ffd6a8", "#e0703f", "#ffd9b0", "#fff2e4"),
-    ("#eaf4ee", "#3f7a5a", "#b8f0d0", "#2f9f7a", "#c8f5e0", "#effff7"),
-    ("#efeaf6", "#6a4a8a", "#d8c4ff", "#6f4fe0", "#dccfff", "#f5f0ff"),
-    ("#f2f2f2", "#404858", "#c9d3df", "#2c3e5a", "#aebfd6", "#e6ecf4"),
+    # road, side, fog, sky top, sky horizon, sky bottom, ground
+    ("#f4f1ea", "#5a6a8a", "#9fd3ff", "#3f7fe0", "#bfe2ff", "#eef6ff", "#6aa85a"),
+    ("#f6efe2", "#8a5a4a", "#ffd6a8", "#e0703f", "#ffd9b0", "#fff2e4", "#d0905a"),
+    ("#eaf4ee", "#3f7a5a", "#b8f0d0", "#2f9f7a", "#c8f5e0", "#effff7", "#4f9a74"),
+    ("#efeaf6", "#6a4a8a", "#d8c4ff", "#6f4fe0", "#dccfff", "#f5f0ff", "#8a72c4"),
+    ("#f2f2f2", "#404858", "#c9d3df", "#2c3e5a", "#aebfd6", "#e6ecf4", "#7d8ca3"),
 ]
 
 
@@ -209,7 +209,7 @@ def write(file_id, name, plan, palette, wiggle, seed, side_roads=None, tail=30.0
     # Make the road as long as the plan; the spline is a little longer than its chords, never shorter.
     plan.decorations(until=length - 10)
     objects = sorted(plan.objects, key=lambda o: (o["at"], o.get("side", 0)))
-    road, side, fog, top, hor, bot = PALETTES[palette]
+    road, side, fog, top, hor, bot, ground = PALETTES[palette]
     doc = {
         "name": name,
         "playerLevel": {"min": 1, "max": pmax or max(20, plan.level + 10)},
@@ -220,7 +220,8 @@ def write(file_id, name, plan, palette, wiggle, seed, side_roads=None, tail=30.0
         objects += side_roads["objects"]
     doc["objects"] = objects
     doc["bonus"] = {"at": "100%"}
-    doc["look"] = {"road": road, "side": side, "fog": fog, "sky": {"top": top, "horizon": hor, "bottom": bot}}
+    doc["look"] = {"road": road, "side": side, "fog": fog, "ground": ground,
+                   "sky": {"top": top, "horizon": hor, "bottom": bot}}
     return file_id, doc
 
 
