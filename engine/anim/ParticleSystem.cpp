@@ -12,16 +12,6 @@ namespace Engine {
 
 namespace {
 
-// Auto seeds differ from system to system but follow the same sequence every run.
-uint32_t NextAutoSeed() {
-    static uint32_t counter = 0;
-    counter += 0x9E3779B9u;
-    uint32_t z = counter;
-    z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
-    z = (z ^ (z >> 13)) * 0xC2B2AE35u;
-    return z ^ (z >> 16);
-}
-
 // Below this a duration would make a looping system spin without advancing.
 constexpr float MinDuration = 0.01f;
 
@@ -34,7 +24,7 @@ void ParticleSystem::SetRandomSeed(uint32_t seed) {
 }
 
 void ParticleSystem::Awake() {
-    if (useAutoRandomSeed) randomSeed = NextAutoSeed();
+    if (useAutoRandomSeed) randomSeed = World::Current().System<ParticleSystemUpdater>().NextAutoSeed();
     rng.InitState(randomSeed);
 }
 
@@ -79,7 +69,7 @@ void ParticleSystem::Play(bool withChildren) {
         s->delayLeft = std::max(0.0f, s->main.startDelay);
         s->rateAccumulator = 0.0;
         s->finishPending = true;
-        if (s->useAutoRandomSeed) s->randomSeed = NextAutoSeed();
+        if (s->useAutoRandomSeed) s->randomSeed = World::Current().System<ParticleSystemUpdater>().NextAutoSeed();
         s->rng.InitState(s->randomSeed);
     }
 }

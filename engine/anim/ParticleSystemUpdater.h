@@ -18,8 +18,13 @@ public:
     void Register(ParticleSystem* system, uint64_t ticket) { systems.Add(system, ticket); }
     size_t RegisteredCount() const { return systems.Size(); }
 
+    // Seeds for systems that ask for one of their own: different from system to system, and the
+    // same sequence in every World, so a run replayed in a new World scatters its particles alike.
+    uint32_t NextAutoSeed();
+
 private:
     RegisteredSet<ParticleSystem> systems;
+    uint32_t seedCounter = 0;
 };
 
 }  // namespace Engine

@@ -95,6 +95,26 @@ TEST_F(ParticleSystemTest, FixedSeedGivesTheSameParticles) {
     EXPECT_LT(a->ParticleCount(), 60);
 }
 
+// Systems that pick their own seed differ from one another, and a new World replays the same
+// choices: a second game in one process must scatter its effects like the first.
+TEST(ParticleAutoSeed, DiffersBetweenSystemsAndRepeatsInEveryWorld) {
+    auto seeds = [] {
+        World w;
+        std::vector<uint32_t> out;
+        for (int i = 0; i < 3; ++i) {
+            w.BeginBuild();
+            auto* ps = w.CreateObject("Effect")->AddComponent<ParticleSystem>();
+            w.EndBuild();
+            out.push_back(ps->randomSeed);
+        }
+        return out;
+    };
+    const std::vector<uint32_t> first = seeds();
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[1], first[2]);
+    EXPECT_EQ(seeds(), first);
+}
+
 TEST_F(ParticleSystemTest, LifetimeKillsAndOverLifetimeModulesApply) {
     ParticleSystem* ps = Make([](ParticleSystem& s) {
         s.main.startLifetime = 0.5f;
