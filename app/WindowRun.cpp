@@ -86,8 +86,6 @@ int RunWindow(const RunOptions& options) {
         session->Start();
 
         if (capture) {
-            // Fixed frames, as fast as they can be drawn: nobody is watching a hidden window.
-            Time::SetTargetFrameRate(-1);
             const int frames = options.frames > 0 ? options.frames : 600;
             Image shot;
             for (int i = 0; i < frames && platform->PollEvents(); ++i) {

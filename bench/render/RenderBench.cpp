@@ -1,15 +1,20 @@
-// Frame cost of a busy screen on this machine's GL (Mesa llvmpipe, offscreen with no DISPLAY):
-// 1,000 lit primitives, 100 world labels and an interface covering the screen.
+// Frame cost on this machine's GL (Mesa llvmpipe, offscreen with no DISPLAY): a busy screen of
+// 1,000 lit primitives, 100 world labels and an interface covering it, and a frame of play on a
+// level-shaped road scene. Mesa's rasteriser uses a thread per core; LP_NUM_THREADS=0 measures all
+// the work on one thread, `taskset -c 0,1` a two-core machine.
 //   bench_render --benchmark_min_time=3
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/render/RoadScene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -134,6 +139,50 @@ void BM_Frame(benchmark::State& state) {
     RenderSettings::Reset();
 }
 BENCHMARK(BM_Frame)->Args({540, 1170})->Args({1080, 2340})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of play: the road scene of RoadScene.h with the ball 30 m down the road.
+//   bench_render --benchmark_filter=RoadScene
+void BM_RoadSceneFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    PlatformConfig config;
+    config.window.width = width;
+    config.window.height = height;
+    config.window.fitToDisplay = false;
+    config.window.vsync = false;
+    std::string why;
+    auto platform = CreatePlatform(config, &why);
+    if (!platform || !platform->Gl()) {
+        state.SkipWithError(("no GL: " + why).c_str());
+        return;
+    }
+    {
+        World world;
+        auto& renderer = world.AddSystem<Renderer>(*platform->Gl());
+        UiDrawList ui;
+        renderer.SetUiDrawList(&ui);
+        BenchScene::BuildRoadScene(world, ui, renderer, width, height, 30.0f);
+        world.Frame(1.0f / 60.0f);  // uploads
+        renderer.Finish();
+        for (auto _ : state) {
+            world.Frame(1.0f / 60.0f);
+            renderer.Finish();
+            platform->Gl()->SwapBuffers();
+        }
+        // To look at what was measured: VANTOR_BENCH_SCREENSHOT=/tmp/road.png bench_render ...
+        if (const char* shot = std::getenv("VANTOR_BENCH_SCREENSHOT")) {
+            world.Frame(1.0f / 60.0f);
+            SavePng(shot, renderer.Screenshot());
+        }
+        const auto& s = renderer.LastFrameStats();
+        state.counters["draws"] = s.drawCalls;
+        state.counters["instances"] = s.instances;
+        state.counters["culled"] = s.culled;
+        state.counters["glyphs"] = s.labelGlyphs;
+        state.counters["triangles"] = static_cast<double>(s.triangles);
+    }
+    RenderSettings::Reset();
+}
+BENCHMARK(BM_RoadSceneFrame)->Args({540, 1170})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace Engine

@@ -23,8 +23,8 @@ struct WindowConfig {
     // benchmarks that need an exact framebuffer size turn it off.
     bool fitToDisplay = true;
     bool fullscreen = false;  // desktop fullscreen
-    bool hidden = false;
-    bool createGl = true;  // an OpenGL ES 3.0 context for the renderer
+    bool hidden = false;      // a hidden window is not paced: EndFrame returns as soon as it presents
+    bool createGl = true;     // an OpenGL ES 3.0 context for the renderer
     bool vsync = true;
 };
 
@@ -62,7 +62,8 @@ public:
     // The duration to give World::Frame for the frame about to run: real elapsed time on SDL
     // (capped at a quarter second, so a debugger pause is not one giant step), a fixed step headless.
     virtual float BeginFrame() = 0;
-    // Presents the frame and waits out the rest of it at Time::TargetFrameRate().
+    // Presents the frame and waits out the rest of it at Time::TargetFrameRate() (not for a hidden
+    // window, whose frames nobody sees).
     virtual void EndFrame() = 0;
     // Seconds on a monotonic clock (headless: the simulated clock).
     virtual double Now() const = 0;

@@ -39,6 +39,13 @@ float Camera::Aspect() const {
     return PixelWidth() / PixelHeight();
 }
 
+float Camera::PixelsCovered(float worldSize, float depth) const {
+    if (orthographic) return worldSize * PixelHeight() / (2.0f * std::max(orthographicSize, 1e-6f));
+    const float d = std::max(depth, std::max(nearClipPlane, 1e-5f));
+    const float t = std::tan(std::clamp(fieldOfView, 1e-3f, 179.0f) * Deg2Rad * 0.5f);
+    return worldSize * PixelHeight() / (2.0f * d * t);
+}
+
 Mat4 Camera::ProjectionMatrix() const {
     const float n = std::max(nearClipPlane, 1e-5f);
     const float f = std::max(farClipPlane, n + 1e-3f);

@@ -35,6 +35,10 @@ public:
     float PixelHeight() const;
     float Aspect() const;
 
+    // Pixels of the camera's height that a length `worldSize` spans at `depth` in front of it
+    // (along its forward); nearer than the near plane counts as at the near plane.
+    float PixelsCovered(float worldSize, float depth) const;
+
     Mat4 ProjectionMatrix() const;     // GL clip space
     Mat4 WorldToCameraMatrix() const;  // the view matrix, GL eye space (looking down -Z)
     Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * WorldToCameraMatrix(); }

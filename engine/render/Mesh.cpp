@@ -14,6 +14,7 @@ Mesh::Mesh(std::string n) : name(std::move(n)), id(nextMeshId++) {}
 
 void Mesh::MarkChanged() {
     RecalculateBounds();
+    RecalculateFlatFaces();
     ++version;
 }
 
@@ -37,6 +38,40 @@ void Mesh::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
 void Mesh::AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     AddTriangle(a, b, c);
     AddTriangle(a, c, d);
+}
+
+const MeshPtr& LodForScreenSize(const MeshPtr& mesh, float pixels) {
+    const MeshPtr* chosen = &mesh;
+    if (!mesh || !(pixels >= 0)) return mesh;  // NaN or negative: full detail
+    for (const MeshLod& lod : mesh->lods) {
+        if (!lod.mesh || !(pixels < lod.belowPixels)) break;
+        chosen = &lod.mesh;
+    }
+    return *chosen;
+}
+
+bool Mesh::HasFlatFaces(int subMesh) const {
+    return subMesh >= 0 && subMesh < static_cast<int>(flatFaces.size()) &&
+           flatFaces[static_cast<size_t>(subMesh)];
+}
+
+void Mesh::RecalculateFlatFaces() {
+    flatFaces.assign(static_cast<size_t>(SubMeshCount()), false);
+    for (int s = 0; s < SubMeshCount(); ++s) {
+        const SubMesh sm = GetSubMesh(s);
+        if (sm.indexCount == 0 || static_cast<size_t>(sm.indexStart) + sm.indexCount > indices.size())
+            continue;
+        bool flat = true;
+        for (uint32_t i = sm.indexStart; flat && i + 2 < sm.indexStart + sm.indexCount; i += 3) {
+            const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+            if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) {
+                flat = false;
+                break;
+            }
+            flat = vertices[a].normal == vertices[b].normal && vertices[a].normal == vertices[c].normal;
+        }
+        flatFaces[static_cast<size_t>(s)] = flat;
+    }
 }
 
 void Mesh::RecalculateBounds() {

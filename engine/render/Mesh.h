@@ -22,6 +22,16 @@ struct SubMesh {
     uint32_t indexCount = 0;
 };
 
+class Mesh;
+
+// A coarser copy of a mesh (same submeshes, same bounds) that stands in for it while it is small
+// on screen: far away, a sphere of a few pixels draws the same with a tenth of the triangles.
+struct MeshLod {
+    std::shared_ptr<Mesh> mesh;
+    // Used while the mesh's bounding sphere (the diagonal of its bounds) spans fewer pixels.
+    float belowPixels = 0;
+};
+
 // Triangles on the CPU; the renderer uploads them on first use and again when the version moves on.
 // Front faces wind counter-clockwise seen from the side their normals point to.
 class Mesh {
@@ -34,6 +44,8 @@ public:
     std::vector<uint32_t> indices;
     // Empty means one submesh over all indices.
     std::vector<SubMesh> subMeshes;
+    // Coarser and coarser stand-ins, with falling thresholds; empty draws this mesh at any size.
+    std::vector<MeshLod> lods;
 
     uint64_t Id() const { return id; }
     uint64_t Version() const { return version; }
@@ -43,6 +55,10 @@ public:
     int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
     SubMesh GetSubMesh(int index) const;
     const Bounds& GetBounds() const { return bounds; }
+    // True when every triangle of the submesh has one normal at all three corners (boxes, a flat
+    // road), as of the last MarkChanged: its light is then the same over each triangle and can be
+    // worked out per corner instead of per pixel.
+    bool HasFlatFaces(int subMesh) const;
     size_t TriangleCount() const { return indices.size() / 3; }
 
     // Appends a vertex and returns its index.
@@ -53,11 +69,17 @@ public:
 
 private:
     void RecalculateBounds();
+    void RecalculateFlatFaces();
     uint64_t id;
     uint64_t version = 1;
     Bounds bounds;
+    std::vector<bool> flatFaces;  // per submesh
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;
+
+// The mesh to draw for one whose bounding sphere spans `pixels` on screen: the coarsest stand-in
+// still below its threshold, else the mesh itself.
+const MeshPtr& LodForScreenSize(const MeshPtr& mesh, float pixels);
 
 }  // namespace Engine

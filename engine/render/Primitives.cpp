@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Engine::Primitives {
@@ -74,11 +75,48 @@ MeshPtr Finish(MeshPtr m) {
     return m;
 }
 
-}  // namespace
+// Stand-ins drawn far away may be off by this many pixels at their outline.
+constexpr float LodErrorPixels = 0.5f;
+// Each stand-in has about this share of the previous one's segments.
+constexpr float LodStep = 0.7f;
+constexpr int MaxLods = 4;
 
-MeshPtr Sphere(float radius, int segments, int rings) {
-    segments = std::max(segments, 3);
-    rings = std::max(rings, 2);
+// How far a regular polygon of `sides` sides falls inside its circle, as a share of the radius.
+float Sag(int sides) {
+    return 1.0f - std::cos(Pi / static_cast<float>(std::max(sides, 3)));
+}
+
+// The largest bounding-sphere size, in pixels, at which a surface that strays up to `error` (in
+// the mesh's units) from the true shape stays within the allowed error; `diagonal` is the mesh's
+// bounds diagonal. A cell curved both ways (a sphere's) strays by the sag of both its steps.
+float PixelsFor(float diagonal, float error) {
+    if (!(error > 0)) return std::numeric_limits<float>::infinity();
+    return LodErrorPixels * diagonal / error;
+}
+
+int Scaled(int count, float share, int minimum) {
+    return std::max(minimum, static_cast<int>(std::nearbyint(static_cast<float>(count) * share)));
+}
+
+// Adds up to MaxLods stand-ins made by `build(share)`, each with about LodStep times the segments
+// of the one before, until `fewer(share, next)` says the next step would drop none; `pixels(share)`
+// is the size below which that stand-in may show.
+template <class Build, class Fewer, class Pixels>
+MeshPtr WithLods(MeshPtr mesh, Build build, Fewer fewer, Pixels pixels) {
+    float share = 1.0f;
+    for (int i = 0; i < MaxLods; ++i) {
+        const float next = share * LodStep;
+        if (!fewer(share, next)) break;
+        share = next;
+        MeshPtr lod = build(share);
+        const float below = pixels(share);
+        if (!mesh->lods.empty() && !(below < mesh->lods.back().belowPixels)) break;
+        mesh->lods.push_back(MeshLod{std::move(lod), below});
+    }
+    return mesh;
+}
+
+MeshPtr BuildSphere(float radius, int segments, int rings) {
     auto m = std::make_shared<Mesh>("Sphere");
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rings; ++i) {
@@ -90,6 +128,80 @@ MeshPtr Sphere(float radius, int segments, int rings) {
     }
     Revolve(*m, profile, segments);
     return Finish(m);
+}
+
+MeshPtr BuildCylinder(float radius, float height, int segments) {
+    auto m = std::make_shared<Mesh>("Cylinder");
+    const float h = height * 0.5f;
+    Revolve(*m, {{radius, h, Vec2(1, 0), 0.0f}, {radius, -h, Vec2(1, 0), 1.0f}}, segments);
+    Disc(*m, h, radius, segments, true);
+    Disc(*m, -h, radius, segments, false);
+    return Finish(m);
+}
+
+MeshPtr BuildCapsule(float radius, float height, int segments, int capRings) {
+    auto m = std::make_shared<Mesh>("Capsule");
+    const float straight = std::max(0.0f, height * 0.5f - radius);
+    std::vector<ProfilePoint> profile;
+    const int total = capRings * 2 + 1;
+    auto vAt = [&](int i) { return static_cast<float>(i) / static_cast<float>(total); };
+    for (int i = 0; i <= capRings; ++i) {  // top cap, pole to equator
+        const float lat = Pi * 0.5f * (1.0f - static_cast<float>(i) / static_cast<float>(capRings));
+        const float c = std::cos(lat), s = std::sin(lat);
+        profile.push_back({radius * c, straight + radius * s, Vec2(c, s), vAt(i)});
+    }
+    for (int i = 0; i <= capRings; ++i) {  // bottom cap, equator to pole
+        const float lat = -Pi * 0.5f * static_cast<float>(i) / static_cast<float>(capRings);
+        const float c = std::cos(lat), s = std::sin(lat);
+        profile.push_back({radius * c, -straight + radius * s, Vec2(c, s), vAt(capRings + 1 + i)});
+    }
+    Revolve(*m, profile, segments);
+    return Finish(m);
+}
+
+MeshPtr BuildCone(float radius, float height, int segments) {
+    auto m = std::make_shared<Mesh>("Cone");
+    const float h = height * 0.5f;
+    // The slanted side's normal leans up by the cone's half angle. The apex is a ring of zero radius
+    // (one vertex per column) so each side face gets its own normal there.
+    const Vec2 n = glm::normalize(Vec2(height, radius));
+    Revolve(*m, {{0.0f, h, n, 0.0f}, {radius, -h, n, 1.0f}}, segments);
+    Disc(*m, -h, radius, segments, false);
+    return Finish(m);
+}
+
+MeshPtr BuildTorus(float majorRadius, float minorRadius, int segments, int sides) {
+    auto m = std::make_shared<Mesh>("Torus");
+    std::vector<ProfilePoint> profile;
+    for (int i = 0; i <= sides; ++i) {
+        const float t = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(sides);
+        const float c = std::cos(t), s = std::sin(t);
+        profile.push_back({majorRadius + minorRadius * c, minorRadius * s, Vec2(c, s),
+                           static_cast<float>(i) / static_cast<float>(sides)});
+    }
+    Revolve(*m, profile, segments);
+    return Finish(m);
+}
+
+float Diagonal(const MeshPtr& m) {
+    return glm::length(m->GetBounds().Size());
+}
+
+}  // namespace
+
+// Round shapes come with stand-ins of fewer segments for when they are small on screen.
+MeshPtr Sphere(float radius, int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    const MeshPtr base = BuildSphere(radius, segments, rings);
+    const float d = Diagonal(base);
+    // The rings step half a circle, so they err like a polygon of twice as many sides.
+    auto seg = [=](float k) { return Scaled(segments, k, std::min(segments, 6)); };
+    auto ring = [=](float k) { return Scaled(rings, k, std::min(rings, 4)); };
+    return WithLods(
+        base, [&](float k) { return BuildSphere(radius, seg(k), ring(k)); },
+        [&](float k, float next) { return seg(next) < seg(k) || ring(next) < ring(k); },
+        [&](float k) { return PixelsFor(d, std::fabs(radius) * (Sag(seg(k)) + Sag(2 * ring(k)))); });
 }
 
 MeshPtr Box(const Vec3& size) {
@@ -114,34 +226,27 @@ MeshPtr Box(const Vec3& size) {
 
 MeshPtr Cylinder(float radius, float height, int segments) {
     segments = std::max(segments, 3);
-    auto m = std::make_shared<Mesh>("Cylinder");
-    const float h = height * 0.5f;
-    Revolve(*m, {{radius, h, Vec2(1, 0), 0.0f}, {radius, -h, Vec2(1, 0), 1.0f}}, segments);
-    Disc(*m, h, radius, segments, true);
-    Disc(*m, -h, radius, segments, false);
-    return Finish(m);
+    const MeshPtr base = BuildCylinder(radius, height, segments);
+    const float d = Diagonal(base);
+    auto seg = [=](float k) { return Scaled(segments, k, std::min(segments, 6)); };
+    return WithLods(
+        base, [&](float k) { return BuildCylinder(radius, height, seg(k)); },
+        [&](float k, float next) { return seg(next) < seg(k); },
+        [&](float k) { return PixelsFor(d, std::fabs(radius) * Sag(seg(k))); });
 }
 
 MeshPtr Capsule(float radius, float height, int segments, int capRings) {
     segments = std::max(segments, 3);
     capRings = std::max(capRings, 1);
-    auto m = std::make_shared<Mesh>("Capsule");
-    const float straight = std::max(0.0f, height * 0.5f - radius);
-    std::vector<ProfilePoint> profile;
-    const int total = capRings * 2 + 1;
-    auto vAt = [&](int i) { return static_cast<float>(i) / static_cast<float>(total); };
-    for (int i = 0; i <= capRings; ++i) {  // top cap, pole to equator
-        const float lat = Pi * 0.5f * (1.0f - static_cast<float>(i) / static_cast<float>(capRings));
-        const float c = std::cos(lat), s = std::sin(lat);
-        profile.push_back({radius * c, straight + radius * s, Vec2(c, s), vAt(i)});
-    }
-    for (int i = 0; i <= capRings; ++i) {  // bottom cap, equator to pole
-        const float lat = -Pi * 0.5f * static_cast<float>(i) / static_cast<float>(capRings);
-        const float c = std::cos(lat), s = std::sin(lat);
-        profile.push_back({radius * c, -straight + radius * s, Vec2(c, s), vAt(capRings + 1 + i)});
-    }
-    Revolve(*m, profile, segments);
-    return Finish(m);
+    const MeshPtr base = BuildCapsule(radius, height, segments, capRings);
+    const float d = Diagonal(base);
+    auto seg = [=](float k) { return Scaled(segments, k, std::min(segments, 6)); };
+    auto ring = [=](float k) { return Scaled(capRings, k, std::min(capRings, 2)); };
+    // A cap's rings step a quarter circle.
+    return WithLods(
+        base, [&](float k) { return BuildCapsule(radius, height, seg(k), ring(k)); },
+        [&](float k, float next) { return seg(next) < seg(k) || ring(next) < ring(k); },
+        [&](float k) { return PixelsFor(d, std::fabs(radius) * (Sag(seg(k)) + Sag(4 * ring(k)))); });
 }
 
 MeshPtr Plane(float size, int subdivisions) {
@@ -167,29 +272,28 @@ MeshPtr Plane(float size, int subdivisions) {
 
 MeshPtr Cone(float radius, float height, int segments) {
     segments = std::max(segments, 3);
-    auto m = std::make_shared<Mesh>("Cone");
-    const float h = height * 0.5f;
-    // The slanted side's normal leans up by the cone's half angle. The apex is a ring of zero radius
-    // (one vertex per column) so each side face gets its own normal there.
-    const Vec2 n = glm::normalize(Vec2(height, radius));
-    Revolve(*m, {{0.0f, h, n, 0.0f}, {radius, -h, n, 1.0f}}, segments);
-    Disc(*m, -h, radius, segments, false);
-    return Finish(m);
+    const MeshPtr base = BuildCone(radius, height, segments);
+    const float d = Diagonal(base);
+    auto seg = [=](float k) { return Scaled(segments, k, std::min(segments, 6)); };
+    return WithLods(
+        base, [&](float k) { return BuildCone(radius, height, seg(k)); },
+        [&](float k, float next) { return seg(next) < seg(k); },
+        [&](float k) { return PixelsFor(d, std::fabs(radius) * Sag(seg(k))); });
 }
 
 MeshPtr Torus(float majorRadius, float minorRadius, int segments, int sides) {
     segments = std::max(segments, 3);
     sides = std::max(sides, 3);
-    auto m = std::make_shared<Mesh>("Torus");
-    std::vector<ProfilePoint> profile;
-    for (int i = 0; i <= sides; ++i) {
-        const float t = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(sides);
-        const float c = std::cos(t), s = std::sin(t);
-        profile.push_back({majorRadius + minorRadius * c, minorRadius * s, Vec2(c, s),
-                           static_cast<float>(i) / static_cast<float>(sides)});
-    }
-    Revolve(*m, profile, segments);
-    return Finish(m);
+    const MeshPtr base = BuildTorus(majorRadius, minorRadius, segments, sides);
+    const float d = Diagonal(base);
+    auto seg = [=](float k) { return Scaled(segments, k, std::min(segments, 6)); };
+    auto side = [=](float k) { return Scaled(sides, k, std::min(sides, 3)); };
+    // The outer edge of the ring strays most around the big circle.
+    const float outer = std::fabs(majorRadius) + std::fabs(minorRadius), tube = std::fabs(minorRadius);
+    return WithLods(
+        base, [&](float k) { return BuildTorus(majorRadius, minorRadius, seg(k), side(k)); },
+        [&](float k, float next) { return seg(next) < seg(k) || side(next) < side(k); },
+        [&](float k) { return PixelsFor(d, outer * Sag(seg(k)) + tube * Sag(side(k))); });
 }
 
 MeshPtr Quad(float width, float height) {

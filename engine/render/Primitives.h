@@ -6,7 +6,8 @@ namespace Engine {
 
 // Meshes made in code, centred on the origin with outward normals. Sizes follow the usual engine
 // primitives: a unit box, a sphere of diameter 1, a cylinder and capsule 2 high, a 10 x 10 plane
-// facing up and a unit quad facing -Z (towards a camera that looks along +Z).
+// facing up and a unit quad facing -Z (towards a camera that looks along +Z). Round shapes carry
+// coarser stand-ins (Mesh::lods) for the renderer to draw while they are small on screen.
 namespace Primitives {
 
 MeshPtr Sphere(float radius = 0.5f, int segments = 24, int rings = 16);

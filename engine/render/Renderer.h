@@ -12,8 +12,9 @@ namespace Engine {
 class GlContext;
 
 // The forward renderer, as a frame system: in OnRender it draws every enabled camera in depth order
-// (skybox or clear, opaque batches, world labels, transparent batches back to front) and then the
-// interface list over the whole screen. Presenting the frame is the platform's EndFrame.
+// (clear, opaque batches, the skybox behind them, world labels, transparent batches back to front)
+// and then the interface list over the whole screen. Presenting the frame is the platform's EndFrame.
+// Round meshes far away draw their coarser stand-ins (Mesh::lods), picked by size on screen.
 //
 // Made only when there is a GL context (headless runs have none and simply do not add it). It must
 // be destroyed while its context lives: add it to the World, and keep the Platform alive longer

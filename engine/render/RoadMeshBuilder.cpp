@@ -1,5 +1,6 @@
 #include "engine/render/RoadMeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -39,6 +40,31 @@ void AddStrip(Mesh& m, const std::vector<StripPoint>& points, const std::vector<
     }
 }
 
+struct CleanFrame {
+    Vec3 position, right, up;
+    float half;
+};
+
+// True when every frame strictly between `from` and `to` sits on the straight section joining
+// them, within `tolerance`: same facing, position and half width where the section puts them.
+bool Straight(const std::vector<CleanFrame>& f, const std::vector<float>& along, size_t from, size_t to,
+              float tolerance) {
+    const float span = along[to] - along[from];
+    if (!(span > 0)) return false;
+    constexpr float SameDirection = 1e-5f;  // about 0.3 mm across a 10 m wide road
+    for (size_t i = from + 1; i < to; ++i) {
+        const float t = (along[i] - along[from]) / span;
+        if (glm::distance(f[i].position, glm::mix(f[from].position, f[to].position, t)) > tolerance)
+            return false;
+        if (std::fabs(f[i].half - (f[from].half + (f[to].half - f[from].half) * t)) > tolerance) return false;
+        if (glm::distance(f[i].right, f[from].right) > SameDirection ||
+            glm::distance(f[i].up, f[from].up) > SameDirection)
+            return false;
+    }
+    return glm::distance(f[to].right, f[from].right) <= SameDirection &&
+           glm::distance(f[to].up, f[from].up) <= SameDirection;
+}
+
 }  // namespace
 
 MeshPtr RoadMeshBuilder::Build(const std::vector<RoadFrame>& frames) const {
@@ -56,17 +82,39 @@ void RoadMeshBuilder::BuildInto(Mesh& m, const std::vector<RoadFrame>& frames) c
         return;
     }
 
-    std::vector<float> v(frames.size(), 0.0f);
-    const float repeat = settings.metresPerTextureRepeat > 0 ? settings.metresPerTextureRepeat : 1.0f;
+    std::vector<CleanFrame> clean;
+    clean.reserve(frames.size());
+    for (const RoadFrame& f : frames)
+        clean.push_back({f.position, SafeNormalize(f.right, Vec3(1, 0, 0)),
+                         SafeNormalize(f.up, Vec3(0, 1, 0)), std::max(0.0f, f.width) * 0.5f});
+    // Distance along the road, which also gives v.
+    std::vector<float> along(frames.size(), 0.0f);
     for (size_t i = 1; i < frames.size(); ++i)
-        v[i] = v[i - 1] + glm::distance(frames[i].position, frames[i - 1].position) / repeat;
+        along[i] = along[i - 1] + glm::distance(frames[i].position, frames[i - 1].position);
 
+    // Each kept frame reaches as far on as a straight section can go. Checking a longer section
+    // re-reads every frame in it, so sections stop at a few hundred frames to keep long roads quick.
+    constexpr size_t MaxSectionFrames = 512;
+    std::vector<size_t> kept{0};
+    const float tolerance = std::max(0.0f, settings.mergeTolerance);
+    for (size_t from = 0; from + 1 < frames.size();) {
+        size_t to = from + 1;
+        if (tolerance > 0)
+            while (to + 1 < frames.size() && to - from < MaxSectionFrames &&
+                   Straight(clean, along, from, to + 1, tolerance))
+                ++to;
+        kept.push_back(to);
+        from = to;
+    }
+
+    const float repeat = settings.metresPerTextureRepeat > 0 ? settings.metresPerTextureRepeat : 1.0f;
+    std::vector<float> v;
     std::vector<StripPoint> surface, leftInner, leftTop, leftOuter, rightInner, rightTop, rightOuter;
-    for (const RoadFrame& f : frames) {
-        const Vec3 up = SafeNormalize(f.up, Vec3(0, 1, 0));
-        const Vec3 right = SafeNormalize(f.right, Vec3(1, 0, 0));
-        const float half = std::max(0.0f, f.width) * 0.5f;
-        const Vec3 l0 = f.position - right * half, r0 = f.position + right * half;
+    for (size_t k : kept) {
+        const CleanFrame& f = clean[k];
+        v.push_back(along[k] / repeat);
+        const Vec3 up = f.up, right = f.right;
+        const Vec3 l0 = f.position - right * f.half, r0 = f.position + right * f.half;
         const Vec3 lift = up * settings.kerbHeight;
         const Vec3 out = right * settings.kerbWidth;
         const Vec3 drop = up * (settings.kerbHeight + settings.sideDepth);

@@ -21,6 +21,11 @@ struct RoadMeshSettings {
     float sideDepth = 0.5f;    // outer walls go this far below the surface
     // Metres of road per texture repeat along v; u spans the road width once.
     float metresPerTextureRepeat = 4.0f;
+    // Frames that a straight section between their neighbours already passes within this distance
+    // (same facing, width changing evenly) are left out, so a straight run is one long section
+    // rather than one per sample: far away, hundreds of thin sections cost a software rasteriser
+    // dearly and show nothing more. Zero keeps every frame.
+    float mergeTolerance = 0.002f;
 };
 
 // Turns frames along a path into a road: submesh 0 is the driving surface, submesh 1 the kerbs and

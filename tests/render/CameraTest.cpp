@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -121,6 +122,25 @@ INSTANTIATE_TEST_SUITE_P(Cameras, CameraMathTest, ::testing::ValuesIn(Cases),
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return n;
                          });
+
+// What the renderer uses to pick a mesh's detail: a length standing upright in the middle of the
+// view spans as many pixels as its two ends project apart.
+TEST_P(CameraMathTest, PixelsCoveredAgreesWithProjectingBothEnds) {
+    const Transform& t = cam->GetTransform();
+    for (float depth : {2.0f, 15.0f, 140.0f}) {
+        const Vec3 centre = t.Position() + t.Forward() * depth;
+        const float length = 0.8f;
+        const Vec3 top = cam->WorldToScreenPoint(centre + t.Up() * (length * 0.5f));
+        const Vec3 bottom = cam->WorldToScreenPoint(centre - t.Up() * (length * 0.5f));
+        const float projected = glm::length(Vec2(top) - Vec2(bottom));
+        EXPECT_NEAR(cam->PixelsCovered(length, depth), projected, projected * 1e-3f) << "depth " << depth;
+    }
+    // Nearer than the near plane reads as the near plane, never as a division by zero.
+    const float atNear = cam->PixelsCovered(1.0f, cam->nearClipPlane);
+    EXPECT_FLOAT_EQ(cam->PixelsCovered(1.0f, 0.0f), atNear);
+    EXPECT_FLOAT_EQ(cam->PixelsCovered(1.0f, -3.0f), atNear);
+    EXPECT_TRUE(std::isfinite(atNear));
+}
 
 TEST(CameraTest, ScreenOriginIsBottomLeftAndCentreIsStraightAhead) {
     World world;

@@ -323,7 +323,10 @@ void SdlPlatform::EndFrame() {
     // A vsync at or below the target already paces the frames; a second limiter on top would
     // sometimes miss a vblank and halve the rate.
     const bool vsyncPaces = gl && gl->Vsync() && refreshRate > 0 && refreshRate <= target + 1 && !minimized;
-    pacer.SetTargetFrameRate(vsyncPaces ? 0 : target);
+    // Nobody sees a hidden window's frames (screenshot runs and measurements step a fixed frame
+    // time), so waiting them out would only make those runs slower.
+    const bool hidden = window && (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0;
+    pacer.SetTargetFrameRate(vsyncPaces || hidden ? 0 : target);
     const double wait = pacer.WaitAfterFrame(Now());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

@@ -62,6 +62,12 @@ GLuint Compile(GLenum type, const char* source) {
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;
+    // The camera whose uniforms this program holds, and the last batch colours it was given, so a
+    // batch uploads only what changed.
+    int cameraPass = -1;
+    Vec4 color{-1.0f};
+    Vec3 emission{-1.0f};
+    void Build(const std::string& vs, const std::string& fs) { Build(vs.c_str(), fs.c_str()); }
     void Build(const char* vs, const char* fs) {
         GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
         id = glCreateProgram();
@@ -95,6 +101,7 @@ struct TextureGpu {
     GLuint id = 0;
     uint64_t version = 0;
     int width = 0, height = 0;
+    GLint wrap = GL_CLAMP_TO_EDGE;
     std::weak_ptr<Image> owner;
 };
 
@@ -114,7 +121,8 @@ void SetInstanceAttributes(size_t byteOffset) {
 }  // namespace
 
 struct Renderer::Impl {
-    Program mesh, sky, sprite;
+    Program meshVariants[GlShaders::MeshVariant::Count];
+    Program sky, sprite;
     GLuint emptyVao = 0;
     GLuint instanceBuffer = 0;
     GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
@@ -123,6 +131,7 @@ struct Renderer::Impl {
     std::unordered_map<uint64_t, MeshGpu> meshes;
     std::unordered_map<const Image*, TextureGpu> textures;
     int frame = 0;
+    int cameraPass = 0;  // counts camera draws, to know which programs hold the current camera
 
     std::vector<DrawItem> items;
     std::vector<DrawBatch> batches;
@@ -131,7 +140,11 @@ struct Renderer::Impl {
     std::vector<UiBatch> uiBatches;
 
     Impl() {
-        mesh.Build(GlShaders::MeshVertex, GlShaders::MeshFragment);
+        for (int i = 0; i < GlShaders::MeshVariant::Count; ++i) {
+            const GlShaders::MeshVariant v = GlShaders::MeshVariant::FromIndex(i);
+            if (v.flatFaces && !v.lit) continue;  // flat faces only matter to light
+            meshVariants[i].Build(GlShaders::MeshVertexSource(v), GlShaders::MeshFragmentSource(v));
+        }
         sky.Build(GlShaders::SkyVertex, GlShaders::SkyFragment);
         sprite.Build(GlShaders::SpriteVertex, GlShaders::SpriteFragment);
         glGenVertexArrays(1, &emptyVao);
@@ -160,6 +173,7 @@ struct Renderer::Impl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        white.wrap = GL_REPEAT;  // GL's default for a new texture
     }
 
     ~Impl() {
@@ -171,7 +185,7 @@ struct Renderer::Impl {
         glDeleteBuffers(1, &spriteIbo);
         glDeleteVertexArrays(1, &spriteVao);
         glDeleteVertexArrays(1, &emptyVao);
-        glDeleteProgram(mesh.id);
+        for (Program& p : meshVariants) glDeleteProgram(p.id);
         glDeleteProgram(sky.id);
         glDeleteProgram(sprite.id);
     }
@@ -217,10 +231,11 @@ struct Renderer::Impl {
         return g;
     }
 
-    GLuint EnsureTexture(const ImagePtr& image) {
+    // The white texture stands in for a missing or malformed image.
+    TextureGpu& EnsureTexture(const ImagePtr& image) {
         if (!image || image->Empty() ||
             image->pixels.size() < static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
-            return white.id;
+            return white;
         TextureGpu& t = textures[image.get()];
         if (t.id != 0 && t.owner.lock() != image) {  // an old image freed and its address reused
             glDeleteTextures(1, &t.id);
@@ -233,6 +248,7 @@ struct Renderer::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            t.wrap = GL_CLAMP_TO_EDGE;
             t.owner = image;
             t.version = image->version + 1;  // force the first upload
         }
@@ -249,16 +265,20 @@ struct Renderer::Impl {
             t.height = image->height;
             t.version = image->version;
         }
-        return t.id;
+        return t;
     }
 
     // Materials may repeat their texture across a surface; interface and atlas images clamp.
-    void BindTexture(GLuint id, bool repeat) {
+    // The wrap mode is set only when it changes: a texture parameter edit makes the driver rebuild
+    // its sampler state.
+    void BindTexture(TextureGpu& t, bool repeat) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
         const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        if (t.wrap == wrap) return;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        t.wrap = wrap;
     }
 
     void Purge() {
@@ -356,8 +376,14 @@ void Renderer::Render() {
         const int vy = static_cast<int>(std::nearbyint(camera->rect.y * static_cast<float>(height)));
         if (vw <= 0 || vh <= 0) continue;
         glViewport(vx, vy, vw, vh);
-        glScissor(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);
+        // Only a camera drawing to part of the screen scissors: a software rasteriser clears a
+        // scissored buffer pixel by pixel rather than all at once.
+        if (vx <= 0 && vy <= 0 && vx + vw >= width && vy + vh >= height) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glScissor(vx, vy, vw, vh);
+            glEnable(GL_SCISSOR_TEST);
+        }
 
         const Mat4 view = camera->WorldToCameraMatrix();
         const Mat4 proj = camera->ProjectionMatrix();
@@ -377,9 +403,13 @@ void Renderer::Render() {
         glDepthMask(GL_TRUE);
         if (clear) glClear(clear);
 
-        if (skybox) {
+        // The sky after the opaque world, on the far plane behind it: its per-pixel gradient is
+        // worked out only where no geometry covers it, which on a road view is a small part.
+        auto drawSky = [&] {
             const Material& sky = *settings.skybox;
-            glDisable(GL_DEPTH_TEST);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
             glUseProgram(r.sky.id);
@@ -395,8 +425,9 @@ void Renderer::Render() {
             glUniform1f(r.sky.U("uExponent"), sky.SkyExponent());
             glBindVertexArray(r.emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
             ++stats.drawCalls;
-        }
+        };
 
         // Gather.
         r.items.clear();
@@ -407,22 +438,28 @@ void Renderer::Render() {
             if (!m || m->indices.empty()) continue;
             const Mat4& model = mr->GetTransform().LocalToWorldMatrix();
             const Bounds& bounds = m->GetBounds();
-            const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                          glm::length(Vec3(model[2]))});
-            if (!frustum.IntersectsSphere(Vec3(model * Vec4(bounds.Center(), 1.0f)),
-                                          glm::length(bounds.Size()) * 0.5f * scale)) {
+            const float scale = std::max(
+                {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+            const Vec3 centre = Vec3(model * Vec4(bounds.Center(), 1.0f));
+            const float radius = glm::length(bounds.Size()) * 0.5f * scale;
+            if (!frustum.IntersectsSphere(centre, radius)) {
                 ++stats.culled;
                 continue;
             }
+            const MeshPtr& drawn =
+                m->lods.empty()
+                    ? m
+                    : LodForScreenSize(m, camera->PixelsCovered(
+                                              2.0f * radius, glm::dot(centre - camPos, camForward) - radius));
             const float depth = glm::dot(Vec3(model[3]) - camPos, camForward);
-            const int slots = std::min(m->SubMeshCount(), mr->MaterialCount());
+            const int slots = std::min(drawn->SubMeshCount(), mr->MaterialCount());
             for (int s = 0; s < slots; ++s) {
                 const Material* mat = mr->MaterialAt(s).get();
                 if (!mat || mat->Kind() == ShaderKind::Skybox) continue;
-                if (m->GetSubMesh(s).indexCount == 0) continue;
-                r.items.push_back(DrawItem{m.get(), s, mat, model, mr->InstanceColor(), depth});
+                if (drawn->GetSubMesh(s).indexCount == 0) continue;
+                r.items.push_back(DrawItem{drawn.get(), s, mat, model, mr->InstanceColor(), depth});
             }
-            usedMeshes.emplace(m.get(), m);
+            usedMeshes.emplace(drawn.get(), drawn);
         }
         BuildDrawBatches(r.items, r.batches);
 
@@ -437,16 +474,28 @@ void Renderer::Render() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instances.size() * sizeof(InstanceData)),
                      r.instances.empty() ? nullptr : r.instances.data(), GL_STREAM_DRAW);
 
-        glUseProgram(r.mesh.id);
-        glUniformMatrix4fv(r.mesh.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(r.mesh.U("uView"), 1, GL_FALSE, glm::value_ptr(view));
-        glUniform3fv(r.mesh.U("uToLight"), 1, glm::value_ptr(toLight));
-        glUniform3fv(r.mesh.U("uLightColor"), 1, glm::value_ptr(lightColor));
-        glUniform3fv(r.mesh.U("uAmbient"), 1, glm::value_ptr(Vec3(settings.ambientLight)));
-        glUniform3f(r.mesh.U("uFog"), settings.fog ? 1.0f : 0.0f, settings.fogStartDistance,
-                    settings.fogEndDistance);
-        glUniform3fv(r.mesh.U("uFogColor"), 1, glm::value_ptr(Vec3(settings.fogColor)));
-        glUniform1i(r.mesh.U("uTexture"), 0);
+        ++r.cameraPass;
+        const float fogSpan = std::max(settings.fogEndDistance - settings.fogStartDistance, 1e-4f);
+        // The program for a batch, with this camera's uniforms given the first time it is used.
+        auto useMeshProgram = [&](GlShaders::MeshVariant variant) -> Program& {
+            Program& p = r.meshVariants[variant.Index()];
+            glUseProgram(p.id);
+            if (p.cameraPass == r.cameraPass) return p;
+            p.cameraPass = r.cameraPass;
+            glUniformMatrix4fv(p.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            if (variant.fog) {
+                glUniformMatrix4fv(p.U("uView"), 1, GL_FALSE, glm::value_ptr(view));
+                glUniform2f(p.U("uFog"), settings.fogEndDistance, 1.0f / fogSpan);
+                glUniform3fv(p.U("uFogColor"), 1, glm::value_ptr(Vec3(settings.fogColor)));
+            }
+            if (variant.lit) {
+                glUniform3fv(p.U("uToLight"), 1, glm::value_ptr(toLight));
+                glUniform3fv(p.U("uLightColor"), 1, glm::value_ptr(lightColor));
+                glUniform3fv(p.U("uAmbient"), 1, glm::value_ptr(Vec3(settings.ambientLight)));
+            }
+            if (variant.textured) glUniform1i(p.U("uTexture"), 0);
+            return p;
+        };
 
         auto drawBatches = [&](bool transparent) {
             glEnable(GL_DEPTH_TEST);
@@ -463,16 +512,27 @@ void Renderer::Render() {
                 glDisable(GL_BLEND);
                 glDepthMask(GL_TRUE);
             }
-            glUseProgram(r.mesh.id);
             for (const DrawBatch& b : r.batches) {
                 if (b.transparent != transparent) continue;
                 MeshGpu& g = r.EnsureMesh(usedMeshes.at(b.mesh));
                 const Material& mat = *b.material;
-                glUniform4fv(r.mesh.U("uColor"), 1, glm::value_ptr(mat.GetColor()));
+                TextureGpu& texture = r.EnsureTexture(mat.Texture());
+                GlShaders::MeshVariant variant;
+                variant.lit = mat.Kind() != ShaderKind::Unlit;
+                variant.textured = &texture != &r.white;
+                variant.fog = settings.fog;
+                variant.flatFaces = variant.lit && b.mesh->HasFlatFaces(b.subMesh);
+                Program& p = useMeshProgram(variant);
+                if (p.color != mat.GetColor()) {
+                    p.color = mat.GetColor();
+                    glUniform4fv(p.U("uColor"), 1, glm::value_ptr(p.color));
+                }
                 const Vec3 emission = mat.IsKeywordEnabled("_EMISSION") ? Vec3(mat.Emission()) : Vec3(0.0f);
-                glUniform3fv(r.mesh.U("uEmission"), 1, glm::value_ptr(emission));
-                glUniform1i(r.mesh.U("uLit"), mat.Kind() == ShaderKind::Unlit ? 0 : 1);
-                r.BindTexture(r.EnsureTexture(mat.Texture()), true);
+                if (p.emission != emission) {
+                    p.emission = emission;
+                    glUniform3fv(p.U("uEmission"), 1, glm::value_ptr(emission));
+                }
+                if (variant.textured) r.BindTexture(texture, true);
                 glBindVertexArray(g.vao);
                 glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
                 SetInstanceAttributes(b.first * sizeof(InstanceData));
@@ -488,6 +548,7 @@ void Renderer::Render() {
             glBindVertexArray(0);
         };
         drawBatches(false);
+        if (skybox) drawSky();
 
         // World labels: blended over the opaque world, farthest first, one draw per atlas run.
         {
