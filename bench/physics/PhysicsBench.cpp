@@ -1,6 +1,7 @@
 // One physics step of a level-sized scene: a 500 m road with 1,948 static colliders on it (the
 // ground, collectable-like triggers, obstacle boxes), 50 loose blocks and the kinematic player ball
-// with a solid and a trigger sphere: 2,000 colliders in all.
+// with a solid and a trigger sphere: 2,000 colliders in all; and the same with the finale's resting
+// blocks at the end of the road.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/World.h"
@@ -63,6 +64,24 @@ struct RoadScene {
         for (int i = 0; i < 50; ++i) physics->Step(0.02f);
     }
 
+    // The finale's wall, as a level builds it at its start: rows of kinematic trigger blocks standing
+    // on road pieces, touching the pieces and each other, untouched until the ball gets there.
+    void AddRestingBlocks(int rows) {
+        for (int r = 0; r < rows; ++r) {
+            const float z = 505.0f + static_cast<float>(r) * 2.0f;
+            GameObject* piece = world.CreateObject("RoadPiece");
+            piece->GetTransform().SetPosition(Vec3(0, -0.25f, z));
+            piece->AddComponent<BoxCollider>(Vec3(3, 0.5f, 2));
+            for (int c = 0; c < 3; ++c) {
+                GameObject* block = world.CreateObject("Block");
+                block->GetTransform().SetPosition(Vec3(static_cast<float>(c) - 1.0f, 0.5f, z));
+                block->AddComponent<BoxCollider>(Vec3(1))->SetIsTrigger(true);
+                block->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            }
+        }
+        for (int i = 0; i < 5; ++i) physics->Step(0.02f);
+    }
+
     void Advance() {
         // The ball runs down the road at 12 m/s and starts over at the end.
         ballZ += 12.0f * 0.02f;
@@ -84,6 +103,20 @@ void BM_PhysicsStepRoad(benchmark::State& state) {
     state.counters["contactPairs"] = static_cast<double>(scene.physics->CollisionPairCount());
 }
 BENCHMARK(BM_PhysicsStepRoad)->Arg(1)->Arg(0);
+
+// The road with 20 rows of the finale's resting blocks at its end (60 more colliders, about 90
+// pairs that touch every step and never change), the ball running down the road meanwhile.
+void BM_PhysicsStepRoadWithRestingBlocks(benchmark::State& state) {
+    RoadScene scene;
+    scene.AddRestingBlocks(20);
+    for (auto _ : state) {
+        scene.Advance();
+        scene.physics->Step(0.02f);
+    }
+    state.counters["colliders"] = static_cast<double>(scene.physics->ColliderCount());
+    state.counters["triggerPairs"] = static_cast<double>(scene.physics->TriggerPairCount());
+}
+BENCHMARK(BM_PhysicsStepRoadWithRestingBlocks);
 
 void BM_RaycastDownTheRoad(benchmark::State& state) {
     RoadScene scene;

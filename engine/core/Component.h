@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Object.h"
 #include "engine/time/Routine.h"
 
@@ -14,6 +15,9 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+namespace detail {
+class ComponentType;
+}
 
 // A behaviour attached to a GameObject. The lifecycle hooks are called by the World in the order
 // the frame loop defines: Awake once when the object is first active, OnEnable/OnDisable in pairs,
@@ -32,7 +36,13 @@ public:
     void SetEnabled(bool value);
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started; }
+    // Whether this component's type overrides any of the given hooks (see Hooks.h).
+    bool Implements(Hook hook) const { return Includes(hooks, hook); }
 
+    // This component as a T, or null: what dynamic_cast says, answered from a table after the first
+    // time each pair of types is asked.
+    template <class T>
+    T* As();
     template <class T>
     T* GetComponent() const;
     template <class T>
@@ -58,6 +68,12 @@ public:
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
 
+private:
+    // Declared ahead of the rest so that they fill the bytes Object leaves over: a level holds
+    // thousands of components, and every one of them is made and freed as levels come and go.
+    bool enabled = true;
+    Hook hooks = Hook::All;  // what the type overrides; set when the component is added
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -77,8 +93,9 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend struct detail::HookProbe;
     GameObject* gameObject = nullptr;
-    bool enabled = true;
+    detail::ComponentType* type = nullptr;  // its concrete type; set when the component is added
     bool awoken = false;
     bool enableCalled = false;  // OnEnable ran without its OnDisable yet
     bool started = false;

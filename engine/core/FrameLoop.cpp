@@ -35,7 +35,7 @@ void World::Frame(float unscaledDeltaSeconds) {
     while (Time::BeginFixedStep()) {
         const float dt = Time::FixedDeltaTime();
         for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnFixedStep(dt);
-        ForEachUpdating([](Component& c) { c.FixedUpdate(); });
+        ForEachUpdating(FixedUpdates, [](Component& c) { c.FixedUpdate(); });
         routines.Tick(RoutineScheduler::Phase::FixedStep);
         Time::EndFixedStep();
         if (++steps >= MaxFixedStepsPerFrame) {
@@ -45,14 +45,14 @@ void World::Frame(float unscaledDeltaSeconds) {
     }
 
     RunPendingStarts();
-    ForEachUpdating([](Component& c) { c.Update(); });
+    ForEachUpdating(Updates, [](Component& c) { c.Update(); });
     routines.Tick(RoutineScheduler::Phase::Frame);
 
     const float dt = Time::DeltaTime();
     const float udt = Time::UnscaledDeltaTime();
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnAnimate(dt, udt);
 
-    ForEachUpdating([](Component& c) { c.LateUpdate(); });
+    ForEachUpdating(LateUpdates, [](Component& c) { c.LateUpdate(); });
 
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnRender();
 

@@ -6,10 +6,13 @@
 namespace Engine {
 
 GameObject::GameObject(std::string n, Scene* s) : name(std::move(n)), scene(s) {
+    components.reserve(4);  // the Transform and, nearly always, a few more: grown once, not twice
     auto t = std::make_unique<Transform>();
     transform = t.get();
     transform->gameObject = this;
     transform->awoken = true;
+    transform->hooks = Hook::None;
+    transform->type = &detail::ComponentType::Of<Transform>();
     components.push_back(std::move(t));
 }
 
@@ -30,8 +33,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject = this;
     if (destroying) c.destroying = true;
+    componentHooks |= c.hooks;
     components.push_back(std::move(component));
     if (scene) scene->GetWorld().OnComponentAttached(c);
+}
+
+void GameObject::RefreshComponentHooks() {
+    componentHooks = Hook::None;
+    for (const auto& c : components) componentHooks |= c->hooks;
 }
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/Transform.h"
 
 namespace Engine {
@@ -42,6 +43,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from Engine::Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* c = owned.get();
+        constexpr Hook implemented = detail::HookProbe::Of<T>();
+        Component* base = c;
+        base->hooks = implemented;
+        base->type = &detail::ComponentType::Of<T>();
         Attach(std::move(owned));
         return c;
     }
@@ -50,7 +55,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components) {
             if (c->IsDestroying()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::ComponentAs<T>(c.get(), c->type)) return t;
         }
         return nullptr;
     }
@@ -103,6 +108,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // Whether any component on this object (destroyed ones perhaps included) overrides one of the
+    // given hooks; false means none of them needs to hear about it.
+    bool AnyComponentImplements(Hook hook) const { return Includes(componentHooks, hook); }
     GameObject* ParentObject() const;
     // The prefab this object was built from, empty for objects made by hand.
     const std::string& PrefabName() const { return prefabName; }
@@ -114,11 +122,12 @@ private:
     GameObject(std::string name, Scene* scene);
 
     void Attach(std::unique_ptr<Component> component);
+    void RefreshComponentHooks();
     template <class T>
     void CollectOwn(std::vector<T*>& out) const {
         for (const auto& c : components) {
             if (c->IsDestroying()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = detail::ComponentAs<T>(c.get(), c->type)) out.push_back(t);
         }
     }
     template <class T>
@@ -138,12 +147,17 @@ private:
     Scene* scene = nullptr;
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;
+    Hook componentHooks = Hook::None;  // every hook any of the components implements
     bool activeSelf = true;
     bool activeInHierarchy = false;  // becomes true once the World has activated it
     int32_t sceneIndex = -1;         // position in the scene's object list
     bool awaitingBuild = false;      // created inside an open build; woken when it closes
 };
 
+template <class T>
+T* Component::As() {
+    return detail::ComponentAs<T>(this, type);
+}
 template <class T>
 T* Component::GetComponent() const {
     return gameObject->GetComponent<T>();

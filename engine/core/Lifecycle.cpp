@@ -2,6 +2,7 @@
 // Awake runs once, when the object is first active; OnEnable and OnDisable always come in pairs;
 // a hook that deactivates or destroys things stops the cascade it is part of at once.
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/World.h"
 
@@ -16,10 +17,33 @@ void World::OnObjectCreated(GameObject& go) {
     RefreshActivation(go);
 }
 
+namespace {
+// The hook behind each of the World's per-frame hook lists.
+constexpr Hook PerFrameHooks[] = {Hook::FixedUpdate, Hook::Update, Hook::LateUpdate};
+}  // namespace
+
+void World::AddToHookLists(Component& c) {
+    std::array<int32_t, PerFrameHookCount> places;
+    for (size_t h = 0; h < PerFrameHookCount; ++h) {
+        places[h] = -1;
+        if (!c.Implements(PerFrameHooks[h])) continue;
+        places[h] = static_cast<int32_t>(hookLists[h].size());
+        hookLists[h].push_back(&c);
+    }
+    hookPlaces.push_back(places);
+}
+
+void World::CountImplementer(const Component& c, int delta) {
+    for (auto bits = static_cast<uint16_t>(c.hooks); bits != 0; bits &= static_cast<uint16_t>(bits - 1))
+        implementers[std::countr_zero(bits)] += static_cast<uint32_t>(delta);
+}
+
 void World::OnComponentAttached(Component& c) {
     if (c.IsBehaviour()) {
         c.updateIndex = static_cast<int32_t>(updateList.size());
         updateList.push_back(&c);
+        AddToHookLists(c);
+        CountImplementer(c, +1);
     }
     GameObject& go = c.GetGameObject();
     if (go.ActiveInHierarchy() && !go.awaitingBuild) WakeAndEnable(c);
@@ -176,29 +200,49 @@ void World::DestroyComponentNow(Component& c) {
     auto it = std::find_if(go.components.begin(), go.components.end(),
                            [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != go.components.end()) go.components.erase(it);
+    go.RefreshComponentHooks();
 }
 
 void World::Unregister(Component& c) {
     routines.StopAll(&c);
     if (c.updateIndex >= 0) {
-        updateList[static_cast<size_t>(c.updateIndex)] = nullptr;
+        const auto at = static_cast<size_t>(c.updateIndex);
+        updateList[at] = nullptr;
+        for (size_t h = 0; h < PerFrameHookCount; ++h)
+            if (hookPlaces[at][h] >= 0) hookLists[h][static_cast<size_t>(hookPlaces[at][h])] = nullptr;
         c.updateIndex = -1;
         ++updateHoles;
+        CountImplementer(c, -1);
     }
 }
 
 void World::CompactUpdateList() {
     // Holes are cheap to skip; squeeze them out once they are a good part of the list.
     if (iterating > 0 || updateHoles < 64 || updateHoles * 4 < updateList.size()) return;
+    for (auto& list : hookLists) list.clear();
+    hookPlaces.clear();
     size_t w = 0;
     for (size_t r = 0; r < updateList.size(); ++r) {
         if (Component* c = updateList[r]) {
             c->updateIndex = static_cast<int32_t>(w);
             updateList[w++] = c;
+            AddToHookLists(*c);
         }
     }
     updateList.resize(w);
     updateHoles = 0;
+}
+
+bool World::AnyImplements(Hook hook) const {
+    for (int h = 0; h < HookCount; ++h)
+        if (Includes(hook, static_cast<Hook>(1u << h)) && implementers[h] > 0) return true;
+    return false;
+}
+
+size_t World::UpdateListSize(Hook perFrameHook) const {
+    for (size_t h = 0; h < PerFrameHookCount; ++h)
+        if (PerFrameHooks[h] == perFrameHook) return hookLists[h].size();
+    return 0;
 }
 
 }  // namespace Engine

@@ -20,8 +20,10 @@ Mat4 Trs(const Vec3& p, const Quat& q, const Vec3& s) {
 }  // namespace
 
 void Transform::MarkDirty() {
-    if (dirty) return;  // a dirty node's whole subtree is already dirty
-    dirty = true;
+    if (dirty && rotationDirty) return;  // a dirty node's whole subtree is already dirty
+    // Whoever looked at the placement since it was last dirty saw it clean: they must hear of this.
+    if (!dirty) ++placementVersion;
+    dirty = rotationDirty = true;
     for (Transform* c : children) c->MarkDirty();
 }
 
@@ -63,7 +65,11 @@ void Transform::SetPosition(const Vec3& p) {
     SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
 }
 Quat Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    if (rotationDirty) {
+        rotation = parent ? parent->Rotation() * localRotation : localRotation;
+        rotationDirty = false;
+    }
+    return rotation;
 }
 void Transform::SetRotation(const Quat& q) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
@@ -226,7 +232,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (targetScene != go.GetScene()) World::Current().MoveToScene(go, *targetScene);
     if (!newParent && targetScene) targetScene->AddRoot(&go);
 
-    dirty = false;  // force the whole subtree dirty again under its new parent
+    dirty = rotationDirty = false;  // force the whole subtree dirty again under its new parent
     MarkDirty();
     if (worldPositionStays) {
         SetPosition(p);

@@ -42,6 +42,9 @@ public:
     void SetForward(const Vec3& forward);
 
     const Mat4& LocalToWorldMatrix() const;
+    // Moves on whenever the world placement may have changed (its own or a parent's), so a cache
+    // built from it can tell at a glance that it is still good.
+    uint32_t PlacementVersion() const { return placementVersion; }
     Mat4 WorldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
@@ -85,10 +88,15 @@ private:
     Vec3 localPosition{0.0f};
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale{1.0f};
-    Transform* parent = nullptr;
     std::vector<Transform*> children;
+    // World placement worked out on demand. A dirty node's whole subtree is dirty too, for each of
+    // the two flags on its own.
     mutable Mat4 world{1.0f};
+    mutable Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Transform* parent = nullptr;
+    uint32_t placementVersion = 0;  // beside the parent: caches check both
     mutable bool dirty = true;
+    mutable bool rotationDirty = true;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -99,6 +100,11 @@ public:
     void SendApplicationQuit();
 
     size_t UpdateListSize() const { return updateList.size(); }
+    // Whether any component in the world, enabled or not, implements one of the given hooks.
+    bool AnyImplements(Hook hook) const;
+    // How many components the frame loop walks for one per-frame hook (FixedUpdate, Update or
+    // LateUpdate; zero for any other), counting the places of destroyed ones until they are reused.
+    size_t UpdateListSize(Hook perFrameHook) const;
 
 private:
     friend class GameObject;
@@ -128,8 +134,13 @@ private:
     void RunPendingStarts();
     void ProcessTimedDestroys();
     void CompactUpdateList();
+    enum PerFrameHook : size_t { FixedUpdates, Updates, LateUpdates, PerFrameHookCount };
+    void AddToHookLists(Component& c);
+    void CountImplementer(const Component& c, int delta);
     template <class F>
     void ForEachUpdating(F&& f);
+    template <class F>
+    void ForEachUpdating(PerFrameHook hook, F&& f);
 
     std::unique_ptr<Scene> persistent;
     std::unique_ptr<SceneManager> sceneManager;
@@ -137,8 +148,14 @@ private:
     std::vector<std::unique_ptr<FrameSystem>> systems;
     std::unordered_map<std::type_index, FrameSystem*> systemsByType;
 
-    std::vector<Component*> updateList;  // creation order; holes (nullptr) until compacted
+    std::vector<Component*> updateList;  // every behaviour, in creation order; holes (nullptr) until compacted
     size_t updateHoles = 0;
+    // For each per-frame hook, the behaviours whose types implement it, in the same order and with
+    // holes where the update list has them; and beside the update list, where each behaviour is in
+    // these lists (-1: not there).
+    std::vector<Component*> hookLists[PerFrameHookCount];
+    std::vector<std::array<int32_t, PerFrameHookCount>> hookPlaces;
+    uint32_t implementers[HookCount] = {};  // components of the world implementing each hook
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
@@ -168,6 +185,23 @@ void World::ForEachUpdating(F&& f) {
     const size_t count = updateList.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = updateList[i];
+        if (c && c->enableCalled && c->started && !c->destroying) f(*c);
+    }
+}
+
+// The same, for only the components whose types implement one per-frame hook: the others would do
+// nothing when called.
+template <class F>
+void World::ForEachUpdating(PerFrameHook hook, F&& f) {
+    struct Guard {
+        int& depth;
+        explicit Guard(int& d) : depth(d) { ++depth; }
+        ~Guard() { --depth; }
+    } guard(iterating);
+    const std::vector<Component*>& list = hookLists[hook];
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
         if (c && c->enableCalled && c->started && !c->destroying) f(*c);
     }
 }

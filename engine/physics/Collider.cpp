@@ -17,16 +17,11 @@ void Collider::SetCenter(const Vec3& c) {
     MarkChanged();
 }
 
-int Collider::Layer() const {
-    const int l = GetGameObject().Layer();
-    return l >= 0 && l < 32 ? l : 0;  // an out-of-range layer behaves as the default one
-}
-
 Rigidbody* Collider::AttachedRigidbody() const {
     if (owner) return owner->FindAttachedBody(*this);
     for (const GameObject* go = &GetGameObject(); go; go = go->ParentObject())
         for (const auto& comp : go->Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->IsActiveAndEnabled()) return rb;
+            if (auto* rb = comp->As<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/math/Bounds.h"
 #include "engine/physics/RaycastHit.h"
@@ -34,7 +35,10 @@ public:
     float Bounciness() const { return bounciness; }
     void SetBounciness(float value) { bounciness = Clamp01(value); }
 
-    int Layer() const;
+    int Layer() const {
+        const int l = GetGameObject().Layer();
+        return l >= 0 && l < 32 ? l : 0;  // an out-of-range layer behaves as the default one
+    }
     // The nearest enabled Rigidbody on this object or a parent, or null for a static collider.
     Rigidbody* AttachedRigidbody() const;
     // World-space axis-aligned bounds of the shape as the transform places it now.
@@ -55,24 +59,33 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    Vec3 center{0.0f};
-    bool isTrigger = false;
-    float friction = 0.6f;
-    float bounciness = 0.0f;
-    uint32_t version = 1;
-
-    // Bookkeeping of the physics world that holds this collider.
+    // Bookkeeping of the physics world that holds this collider; what every step looks at first.
     PhysicsWorld* owner = nullptr;
     Rigidbody* attached = nullptr;
+    const Transform* placement = nullptr;  // its object's Transform, which never changes
     const Transform* lastParent = nullptr;
-    detail::WorldShape shape;
-    Bounds bounds;
-    Mat4 cachedMatrix{0.0f};
-    uint32_t cachedVersion = 0;
+    uint32_t version = 1;          // moves on with every change of the shape's parameters
+    uint32_t cachedVersion = 0;    // `version` when the shape was last built
+    uint32_t cachedPlacement = 0;  // the Transform's placement version when cachedMatrix was last seen
+    uint32_t shapeVersion = 0;     // moves on whenever `shape` is rebuilt
+    uint32_t stamp = 0;
+    bool isTrigger = false;
     bool isStatic = true;
     bool inGrid = false;
+    Bounds bounds;
+
+    Vec3 center{0.0f};
+    float friction = 0.6f;
+    float bounciness = 0.0f;
+    detail::WorldShape shape;
+    Mat4 cachedMatrix{0.0f};
     detail::StaticGrid::Span gridSpan;
-    uint32_t stamp = 0;
+    // A moving collider keeps the static colliders filed around its bounds while those bounds stay
+    // and nothing is filed into or taken out of the cells they cover.
+    std::vector<Collider*> nearStatics;
+    Bounds nearBounds;
+    detail::StaticGrid::Span nearSpan;
+    bool nearValid = false;
 };
 
 }  // namespace Engine

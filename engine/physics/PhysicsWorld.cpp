@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -50,6 +51,9 @@ void EraseById(std::vector<T*>& list, T* item) {
 bool SameMatrix(const Mat4& a, const Mat4& b) {
     return std::memcmp(&a, &b, sizeof(Mat4)) == 0;
 }
+bool SameBounds(const Bounds& a, const Bounds& b) {
+    return std::memcmp(&a, &b, sizeof(Bounds)) == 0;
+}
 
 bool RayHitsBounds(const Vec3& o, const Vec3& d, const Bounds& b, float maxT) {
     float t0 = 0.0f, t1 = maxT;
@@ -68,35 +72,61 @@ bool RayHitsBounds(const Vec3& o, const Vec3& d, const Bounds& b, float maxT) {
     return true;
 }
 
-// Every enabled component of an object, taken before any of them runs: a callback may add or
-// destroy components.
-std::vector<Ref<Component>> Receivers(GameObject& go) {
-    std::vector<Ref<Component>> out;
-    out.reserve(go.Components().size());
-    const Component* transform = &go.GetTransform();
-    for (const auto& c : go.Components())
-        if (c.get() != transform) out.emplace_back(c.get());
-    return out;
-}
+// The components of an object that implement a hook, taken before any of them runs: a callback may
+// add or destroy components. Most objects have a handful, kept without allocating.
+class Receivers {
+public:
+    Receivers(const GameObject& go, Hook hook) {
+        for (const auto& c : go.Components())
+            if (c->Implements(hook)) Add(c.get());
+    }
+    size_t Count() const { return count; }
+    Component* Get(size_t i) const { return (i < Inline ? local[i] : more[i - Inline]).Get(); }
+
+private:
+    static constexpr size_t Inline = 8;
+    void Add(Component* c) {
+        if (count < Inline)
+            local[count] = c;
+        else
+            more.emplace_back(c);
+        ++count;
+    }
+    std::array<Ref<Component>, Inline> local;
+    std::vector<Ref<Component>> more;
+    size_t count = 0;
+};
 
 bool SideAlive(const Collider* c) {
     return c && !c->IsDestroying() && c->GetGameObject().ActiveInHierarchy() &&
            !c->GetGameObject().IsDestroying();
 }
 
-// Calls f on every component that should hear about `self`: its own object's and, when its body
-// sits on another object, the body's object's.
+// The objects whose components hear about `self`: its own and, when its body sits on another
+// object, the body's.
+struct ReceiverObjects {
+    GameObject* objects[2];
+    ReceiverObjects(Collider& self, Rigidbody* body) : objects{&self.GetGameObject(), nullptr} {
+        if (body && &body->GetGameObject() != objects[0]) objects[1] = &body->GetGameObject();
+    }
+    bool AnyImplements(Hook hook) const {
+        for (const GameObject* go : objects)
+            if (go && go->AnyComponentImplements(hook)) return true;
+        return false;
+    }
+};
+
+// Calls f on every enabled component that implements `hook` and should hear about `self`. The
+// Transform implements none, so it never hears anything.
 template <class F>
-void ForEachReceiver(Collider& self, Rigidbody* body, F&& f) {
-    GameObject* objects[2] = {&self.GetGameObject(), nullptr};
-    if (body && &body->GetGameObject() != objects[0]) objects[1] = &body->GetGameObject();
-    for (GameObject* go : objects) {
-        if (!go) continue;
+void ForEachReceiver(const ReceiverObjects& to, Hook hook, F&& f) {
+    for (GameObject* go : to.objects) {
+        if (!go || !go->AnyComponentImplements(hook)) continue;
         Ref<GameObject> alive(go);
-        const auto list = Receivers(*go);
-        for (const auto& r : list) {
+        const Receivers list(*go, hook);
+        for (size_t i = 0; i < list.Count(); ++i) {
             if (!alive || go->IsDestroying() || !go->ActiveInHierarchy()) break;
-            Component* c = r.Get();
+            Component* c = list.Get(i);
             if (!c || c->IsDestroying() || !c->Enabled()) continue;
             f(*c);
         }
@@ -183,7 +213,7 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 Rigidbody* PhysicsWorld::FindAttachedBody(const Collider& c) const {
     for (const GameObject* go = &c.GetGameObject(); go; go = go->ParentObject())
         for (const auto& comp : go->Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->owner == this) return rb;
+            if (auto* rb = comp->As<Rigidbody>(); rb && rb->owner == this) return rb;
     return nullptr;
 }
 
@@ -198,19 +228,37 @@ void PhysicsWorld::SetStatic(Collider& c, bool isStatic) {
     if (c.isStatic == isStatic) return;
     if (c.isStatic) {
         EraseById(statics, &c);
-        if (c.inGrid) grid.Remove(&c, c.gridSpan);
-        c.inGrid = false;
+        Unfile(c);
         InsertById(movers, &c);
     } else {
         EraseById(movers, &c);
         InsertById(statics, &c);
-        c.cachedVersion = 0;  // filed in the grid at its next refresh
     }
+    c.cachedVersion = 0;  // rebuilt at its next refresh (and a static one filed in the grid)
+    c.nearValid = false;
     c.isStatic = isStatic;
 }
 
+// Filing a static collider into the grid, or taking it out, changes what queries over its cells
+// find: the moving colliders that kept what such a query found must look again.
+void PhysicsWorld::File(Collider& c, const detail::StaticGrid::Span& span) {
+    grid.Insert(&c, span);
+    c.gridSpan = span;
+    c.inGrid = true;
+    for (Collider* m : movers)
+        if (m->nearValid && span.Reaches(m->nearSpan)) m->nearValid = false;
+}
+
+void PhysicsWorld::Unfile(Collider& c) {
+    if (!c.inGrid) return;
+    grid.Remove(&c, c.gridSpan);
+    c.inGrid = false;
+    for (Collider* m : movers)
+        if (m->nearValid && c.gridSpan.Reaches(m->nearSpan)) m->nearValid = false;
+}
+
 void PhysicsWorld::Reattach(Collider& c) {
-    c.lastParent = c.GetTransform().Parent();
+    c.lastParent = c.placement->Parent();
     Rigidbody* body = FindAttachedBody(c);
     SetAttached(c, body);
     SetStatic(c, body == nullptr);
@@ -220,13 +268,16 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.owner == this) return;
     c.owner = this;
     c.attached = nullptr;
+    c.placement = &c.GetTransform();
     c.inGrid = false;
     c.cachedVersion = 0;
+    c.nearValid = false;
     c.isStatic = true;
     InsertById(colliders, &c);
     InsertById(statics, &c);
     Reattach(c);
     c.shape = c.BuildShape();
+    ++c.shapeVersion;
     c.bounds = c.shape.ComputeBounds();
 }
 
@@ -235,11 +286,10 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
     EraseById(colliders, &c);
     if (c.isStatic) {
         EraseById(statics, &c);
-        if (c.inGrid) grid.Remove(&c, c.gridSpan);
+        Unfile(c);
     } else {
         EraseById(movers, &c);
     }
-    c.inGrid = false;
     SetAttached(c, nullptr);
     c.owner = nullptr;
     if (notify)
@@ -258,6 +308,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
 void PhysicsWorld::Register(Rigidbody& rb) {
     if (rb.owner == this) return;
     rb.owner = this;
+    rb.placement = &rb.GetTransform();
     rb.hasLastPose = false;
     rb.Wake();
     rb.colliders.clear();
@@ -280,13 +331,16 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 void PhysicsWorld::RefreshStatics() {
     std::vector<Collider*> moved;  // reparented: they may belong to a body now
     for (Collider* c : statics) {
-        const Transform& t = c->GetTransform();
+        const Transform& t = *c->placement;
         if (t.Parent() != c->lastParent) {
             moved.push_back(c);
             continue;
         }
+        const bool filed = c->cachedVersion == c->version && c->inGrid;
+        if (filed && t.PlacementVersion() == c->cachedPlacement) continue;  // nothing has moved it
         const Mat4& m = t.LocalToWorldMatrix();
-        if (c->cachedVersion == c->version && c->inGrid && SameMatrix(m, c->cachedMatrix)) continue;
+        c->cachedPlacement = t.PlacementVersion();
+        if (filed && SameMatrix(m, c->cachedMatrix)) continue;
         if (c->inGrid) WakeTouching(*c);  // what rests on it must notice it moved
         RefreshCollider(*c);
     }
@@ -298,20 +352,35 @@ void PhysicsWorld::RefreshStatics() {
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
     c.shape = c.BuildShape();
+    ++c.shapeVersion;
     c.bounds = c.shape.ComputeBounds();
-    c.cachedMatrix = c.GetTransform().LocalToWorldMatrix();
+    c.cachedMatrix = c.placement->LocalToWorldMatrix();
+    c.cachedPlacement = c.placement->PlacementVersion();
     c.cachedVersion = c.version;
-    if (c.inGrid) grid.Remove(&c, c.gridSpan);
-    c.gridSpan = grid.Insert(&c, c.bounds);
-    c.inGrid = true;
+    // A collider that stays within its cells (a turning obstacle) stays filed where it is.
+    const detail::StaticGrid::Span span = grid.SpanFor(c.bounds);
+    if (c.inGrid && span == c.gridSpan) return;
+    Unfile(c);
+    File(c, span);
 }
 
 void PhysicsWorld::RefreshMovers() {
     std::vector<Collider*> moved;
     for (Collider* c : movers) {
-        if (c->GetTransform().Parent() != c->lastParent) moved.push_back(c);
+        const Transform& t = *c->placement;
+        if (t.Parent() != c->lastParent) moved.push_back(c);
+        // The shape is made from the world matrix and the collider's own parameters only: while
+        // neither changes, rebuilding it would give the same bits.
+        const bool same = c->cachedVersion == c->version;
+        if (same && t.PlacementVersion() == c->cachedPlacement) continue;
+        const Mat4& m = t.LocalToWorldMatrix();
+        c->cachedPlacement = t.PlacementVersion();
+        if (same && SameMatrix(m, c->cachedMatrix)) continue;
         c->shape = c->BuildShape();
+        ++c->shapeVersion;
         c->bounds = c->shape.ComputeBounds();
+        c->cachedMatrix = m;
+        c->cachedVersion = c->version;
     }
     for (Collider* c : moved) {
         Reattach(*c);
@@ -337,7 +406,7 @@ void PhysicsWorld::Step(float dt) {
     ++stepCount;
 
     for (Rigidbody* rb : bodies) {
-        Transform& t = rb->GetTransform();
+        Transform& t = *rb->placement;
         if (!rb->hasLastPose) {
             // First step as a kinematic body: a pending move is measured from where it stands now.
             rb->lastPosition = t.Position();
@@ -360,9 +429,29 @@ void PhysicsWorld::Step(float dt) {
     IntegrateVelocities(dt);
 
     GatherCandidates();
+    FindPairs();
+
+    Solve(dt);
+    IntegratePositions(dt);
+
+    EventBatch triggerEvents = std::move(spareBatches[0]);
+    EventBatch collisionEvents = std::move(spareBatches[1]);
+    UpdatePairs(triggerPairs, foundTriggers, triggerEvents);
+    UpdatePairs(collisionPairs, foundCollisions, collisionEvents);
+    DispatchAll(PairKind::Trigger, triggerEvents);
+    DispatchAll(PairKind::Collision, collisionEvents);
+    // Their room is used again next step (a step run from inside a callback just makes its own).
+    triggerEvents.Clear();
+    collisionEvents.Clear();
+    spareBatches[0] = std::move(triggerEvents);
+    spareBatches[1] = std::move(collisionEvents);
+}
+
+void PhysicsWorld::FindPairs() {
     foundTriggers.clear();
     foundCollisions.clear();
-    detail::Manifold m;
+    // Last step's pairs are sorted by key, as the candidates are: one cursor each walks them along.
+    size_t lastTrigger = 0, lastCollision = 0;
     for (const Candidate& cand : candidates) {
         Collider& a = *cand.a;
         Collider& b = *cand.b;
@@ -384,30 +473,39 @@ void PhysicsWorld::Step(float dt) {
                 if (!allowed) continue;
             }
         }
-        if (!detail::Collide(a.shape, b.shape, m)) continue;
-        Pair p;
-        p.key = cand.key;
-        p.a = Ref<Collider>(&a);
-        p.b = Ref<Collider>(&b);
-        p.ra = &a;
-        p.rb = &b;
+        // Two shapes that have not changed since the last step touch exactly as they did then (the
+        // contacts are a function of the shapes alone): things resting on or inside each other.
+        const std::vector<Pair>& last = trigger ? triggerPairs : collisionPairs;
+        size_t& at = trigger ? lastTrigger : lastCollision;
+        while (at < last.size() && last[at].key < cand.key) ++at;
+        const bool unchanged = at < last.size() && last[at].key == cand.key && last[at].ra == &a &&
+                               last[at].rb == &b && last[at].shapeA == a.shapeVersion &&
+                               last[at].shapeB == b.shapeVersion;
+        std::vector<Pair>& found = trigger ? foundTriggers : foundCollisions;
+        if (unchanged) {
+            found.push_back(last[at]);  // the same colliders, shapes and contacts
+        } else {
+            Pair& fresh = found.emplace_back();
+            if (!detail::Collide(a.shape, b.shape, fresh.manifold)) {
+                found.pop_back();
+                continue;
+            }
+            fresh.key = cand.key;
+            fresh.a = Ref<Collider>(&a);
+            fresh.b = Ref<Collider>(&b);
+            fresh.ra = &a;
+            fresh.rb = &b;
+            fresh.shapeA = a.shapeVersion;
+            fresh.shapeB = b.shapeVersion;
+        }
+        Pair& p = found.back();
         p.bodyA = Ref<Rigidbody>(ba);
         p.bodyB = Ref<Rigidbody>(bb);
         p.response = response;
-        p.manifold = m;
         p.velocityA = ba ? ba->v : Vec3(0.0f);
         p.velocityB = bb ? bb->v : Vec3(0.0f);
-        (trigger ? foundTriggers : foundCollisions).push_back(p);
+        p.impulseOnB = Vec3(0.0f);
     }
-
-    Solve(dt);
-    IntegratePositions(dt);
-
-    std::vector<PendingEvent> triggerEvents, collisionEvents;
-    UpdatePairs(triggerPairs, foundTriggers, triggerEvents);
-    UpdatePairs(collisionPairs, foundCollisions, collisionEvents);
-    for (const PendingEvent& e : triggerEvents) DispatchTrigger(e);
-    for (const PendingEvent& e : collisionEvents) DispatchCollision(e);
 }
 
 void PhysicsWorld::GatherCandidates() {
@@ -418,28 +516,47 @@ void PhysicsWorld::GatherCandidates() {
     };
     for (Collider* mv : movers) {
         if (!Usable(*mv)) continue;
-        if (++stampCounter == 0) {
-            for (Collider* c : colliders) c->stamp = 0;
-            stampCounter = 1;
+        const bool kept = mv->nearValid && SameBounds(mv->nearBounds, mv->bounds);
+        if (!kept) {
+            if (++stampCounter == 0) {
+                for (Collider* c : colliders) c->stamp = 0;
+                stampCounter = 1;
+            }
+            const uint32_t stamp = stampCounter;
+            mv->nearStatics.clear();
+            auto collect = [&](Collider* s) {
+                if (s->stamp == stamp) return;
+                s->stamp = stamp;
+                mv->nearStatics.push_back(s);
+            };
+            mv->nearValid = grid.Query(mv->bounds, collect);
+            // Too big for the grid: it meets every static collider, and is looked at anew each step.
+            if (!mv->nearValid)
+                for (Collider* s : statics) collect(s);
+            mv->nearBounds = mv->bounds;
+            mv->nearSpan = grid.SpanFor(mv->bounds);
         }
-        const uint32_t stamp = stampCounter;
-        auto visit = [&](Collider* s) {
-            if (s->stamp == stamp) return;
-            s->stamp = stamp;
+        for (Collider* s : mv->nearStatics)
             if (Usable(*s) && s->bounds.Intersects(mv->bounds)) push(mv, s);
-        };
-        if (!grid.Query(mv->bounds, visit))
-            for (Collider* s : statics) visit(s);
     }
-    // Movers among themselves: sort and sweep along X.
+    // Movers among themselves: sort and sweep along the axis they are most spread out on (a road
+    // runs far along one axis), which finds the same pairs as any other axis would.
     sweep.clear();
-    for (size_t i = 0; i < movers.size(); ++i)
-        if (Usable(*movers[i])) sweep.emplace_back(movers[i]->bounds.min.x, static_cast<int>(i));
+    Vec3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+    for (size_t i = 0; i < movers.size(); ++i) {
+        if (!Usable(*movers[i])) continue;
+        lo = glm::min(lo, movers[i]->bounds.min);
+        hi = glm::max(hi, movers[i]->bounds.min);
+        sweep.emplace_back(0.0f, static_cast<int>(i));
+    }
+    const Vec3 spread = hi - lo;
+    const int axis = spread.z > spread.x ? (spread.z > spread.y ? 2 : 1) : (spread.x >= spread.y ? 0 : 1);
+    for (auto& [at, i] : sweep) at = movers[static_cast<size_t>(i)]->bounds.min[axis];
     std::sort(sweep.begin(), sweep.end());
     for (size_t i = 0; i < sweep.size(); ++i) {
         Collider* a = movers[static_cast<size_t>(sweep[i].second)];
-        const float maxX = a->bounds.max.x;
-        for (size_t j = i + 1; j < sweep.size() && sweep[j].first <= maxX; ++j) {
+        const float reach = a->bounds.max[axis];
+        for (size_t j = i + 1; j < sweep.size() && sweep[j].first <= reach; ++j) {
             Collider* b = movers[static_cast<size_t>(sweep[j].second)];
             if (a->bounds.Intersects(b->bounds)) push(a, b);
         }
@@ -461,6 +578,7 @@ void PhysicsWorld::ComputeMassProperties(Rigidbody& rb) {
         ++n;
     }
     rb.com = n > 0 ? sum / static_cast<float>(n) : rb.stepPosition;
+    if (rb.isKinematic) return;  // nothing pushes a kinematic body: its mass and inertia go unused
 
     const float m = rb.mass;
     const float invMass = 1.0f / m;
@@ -695,7 +813,7 @@ void PhysicsWorld::IntegratePositions(float dt) {
         if (HasAny(k, RigidbodyConstraints::FreezePositionX)) np.x = pos.x;
         if (HasAny(k, RigidbodyConstraints::FreezePositionY)) np.y = pos.y;
         if (HasAny(k, RigidbodyConstraints::FreezePositionZ)) np.z = pos.z;
-        Transform& t = rb->GetTransform();
+        Transform& t = *rb->placement;
         if (np != pos) t.SetPosition(np);
         if (angle > 0.0f) t.SetRotation(nq);
         rb->lastPosition = np;
@@ -715,31 +833,30 @@ void PhysicsWorld::IntegratePositions(float dt) {
 
 // ---- callbacks ------------------------------------------------------------------------------------------
 
-void PhysicsWorld::UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& found,
-                               std::vector<PendingEvent>& events) {
-    std::vector<Pair> next;
-    next.reserve(found.size());
+// The pairs found this step become the pair list; each keeps what its sides heard while it lasts.
+void PhysicsWorld::UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& found, EventBatch& out) {
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < found.size()) {
         if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
-            if (pairs[i].sentA || pairs[i].sentB) events.push_back({EventKind::Exit, pairs[i].key, pairs[i]});
+            if (pairs[i].sentA || pairs[i].sentB) {
+                out.events.push_back({EventKind::Exit, pairs[i].key, static_cast<uint32_t>(out.exits.size())});
+                out.exits.push_back(pairs[i]);
+            }
             ++i;
         } else if (i == pairs.size() || found[j].key < pairs[i].key) {
-            next.push_back(found[j]);
-            events.push_back({EventKind::Enter, found[j].key, {}});
+            out.events.push_back({EventKind::Enter, found[j].key, 0});
             ++j;
         } else {
-            Pair p = found[j];
+            Pair& p = found[j];
             p.sentA = pairs[i].sentA;
             p.sentB = pairs[i].sentB;
             const bool entered = p.sentA || p.sentB;
-            next.push_back(p);
-            events.push_back({entered ? EventKind::Stay : EventKind::Enter, p.key, {}});
+            out.events.push_back({entered ? EventKind::Stay : EventKind::Enter, p.key, 0});
             ++i;
             ++j;
         }
     }
-    pairs.swap(next);
+    pairs.swap(found);
 }
 
 bool PhysicsWorld::PairAlive(std::vector<Pair>& pairs, uint64_t key, Pair*& out) {
@@ -751,26 +868,37 @@ bool PhysicsWorld::PairAlive(std::vector<Pair>& pairs, uint64_t key, Pair*& out)
     return true;
 }
 
-void PhysicsWorld::DispatchTrigger(const PendingEvent& e) {
+void PhysicsWorld::DispatchAll(PairKind kind, const EventBatch& batch) {
+    for (const PendingEvent& e : batch.events) Dispatch(kind, batch, e);
+}
+
+// One pair's enter, stay or exit, to side A and then side B. Triggers and collisions go the same
+// way; only what the receivers are handed differs (see Notify).
+void PhysicsWorld::Dispatch(PairKind kind, const EventBatch& batch, const PendingEvent& e) {
     if (e.kind == EventKind::Exit) {
-        Collider* a = e.pair.a.Get();
-        Collider* b = e.pair.b.Get();
+        const Pair& pair = batch.exits[e.exit];
+        Collider* a = pair.a.Get();
+        Collider* b = pair.b.Get();
         if (!a || !b) return;
-        Ref<Collider> ra(a), rb(b);
-        if (e.pair.sentA && SideAlive(a))
-            ForEachReceiver(*a, e.pair.bodyA.Get(), [&](Component& c) {
-                if (Collider* o = rb.Get()) c.OnTriggerExit(*o);
-            });
-        if (e.pair.sentB && ra && rb && SideAlive(b))
-            ForEachReceiver(*b, e.pair.bodyB.Get(), [&](Component& c) {
-                if (Collider* o = ra.Get()) c.OnTriggerExit(*o);
-            });
+        const Ref<Collider> sides[2] = {a, b};
+        if (pair.sentA && SideAlive(a)) Notify(kind, EventKind::Exit, pair, 0, *a, pair.bodyA.Get(), sides[1]);
+        if (pair.sentB && sides[0] && sides[1] && SideAlive(b))
+            Notify(kind, EventKind::Exit, pair, 1, *b, pair.bodyB.Get(), sides[0]);
         return;
+    }
+    // A stay changes nothing but what its receivers do, and most worlds have none at all. (Asked anew
+    // for every pair: a callback may have added one.)
+    if (e.kind == EventKind::Stay) {
+        Pair* p = nullptr;
+        if (!PairAlive(PairsOf(kind), e.key, p)) return;
+        const Scene* scene = p->ra->GetGameObject().GetScene();
+        const Hook stay = kind == PairKind::Trigger ? Hook::TriggerStay : Hook::CollisionStay;
+        if (scene && !scene->GetWorld().AnyImplements(stay)) return;
     }
     for (int side = 0; side < 2; ++side) {
         Pair* p = nullptr;
         // Re-read every time: a callback may have ended the pair (a collider disabled meanwhile).
-        if (!PairAlive(triggerPairs, e.key, p)) return;
+        if (!PairAlive(PairsOf(kind), e.key, p)) return;
         Collider* self = side == 0 ? p->ra : p->rb;
         Collider* other = side == 0 ? p->rb : p->ra;
         Rigidbody* body = (side == 0 ? p->bodyA : p->bodyB).Get();
@@ -779,83 +907,62 @@ void PhysicsWorld::DispatchTrigger(const PendingEvent& e) {
         if (e.kind == EventKind::Stay && !sent) continue;
         const bool enter = !sent;
         sent = true;
-        Ref<Collider> otherRef(other);
-        ForEachReceiver(*self, body, [&](Component& c) {
-            Collider* o = otherRef.Get();
-            if (!o) return;
-            if (enter)
-                c.OnTriggerEnter(*o);
-            else
-                c.OnTriggerStay(*o);
-        });
+        Notify(kind, enter ? EventKind::Enter : EventKind::Stay, *p, side, *self, body, Ref<Collider>(other));
     }
 }
 
-void PhysicsWorld::DispatchCollision(const PendingEvent& e) {
-    auto build = [](const Pair& p, int side, bool withContacts) {
-        Collision col;
-        Collider* self = side == 0 ? p.a.Get() : p.b.Get();
-        Collider* other = side == 0 ? p.b.Get() : p.a.Get();
-        col.collider = other;
-        col.rigidbody = (side == 0 ? p.bodyB : p.bodyA).Get();
-        col.gameObject = other ? &other->GetGameObject() : nullptr;
-        const float s = side == 0 ? -1.0f : 1.0f;  // normals point at the receiver
-        if (withContacts) {
-            col.contacts.reserve(static_cast<size_t>(p.manifold.count));
-            for (int k = 0; k < p.manifold.count; ++k) {
-                ContactPoint cp;
-                cp.point = p.manifold.points[static_cast<size_t>(k)];
-                cp.normal = p.manifold.normal * s;
-                cp.separation = -p.manifold.depths[static_cast<size_t>(k)];
-                cp.thisCollider = self;
-                cp.otherCollider = other;
-                col.contacts.push_back(cp);
-            }
-            col.relativeVelocity = side == 0 ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
-            col.impulse = p.impulseOnB * s;
-        }
-        return col;
-    };
-    if (e.kind == EventKind::Exit) {
-        Collider* a = e.pair.a.Get();
-        Collider* b = e.pair.b.Get();
-        if (!a || !b) return;
-        Ref<Collider> ra(a), rb(b);
-        if (e.pair.sentA && SideAlive(a)) {
-            const Collision col = build(e.pair, 0, false);
-            ForEachReceiver(*a, e.pair.bodyA.Get(), [&](Component& c) {
-                if (rb) c.OnCollisionExit(col);
-            });
-        }
-        if (e.pair.sentB && ra && rb && SideAlive(b)) {
-            const Collision col = build(e.pair, 1, false);
-            ForEachReceiver(*b, e.pair.bodyB.Get(), [&](Component& c) {
-                if (ra) c.OnCollisionExit(col);
-            });
-        }
+// Tells every receiver of one side of a pair; `other` is the collider on the far side. The pair may
+// be gone once the first receiver has run, so everything taken from it is taken before.
+void PhysicsWorld::Notify(PairKind kind, EventKind what, const Pair& pair, int side, Collider& self,
+                          Rigidbody* body, const Ref<Collider>& other) {
+    static constexpr Hook Hooks[2][3] = {{Hook::TriggerEnter, Hook::TriggerStay, Hook::TriggerExit},
+                                         {Hook::CollisionEnter, Hook::CollisionStay, Hook::CollisionExit}};
+    const Hook hook = Hooks[static_cast<size_t>(kind)][static_cast<size_t>(what)];
+    const ReceiverObjects to(self, body);
+    if (!to.AnyImplements(hook)) return;  // nobody would do anything with it
+    if (kind == PairKind::Trigger) {
+        ForEachReceiver(to, hook, [&](Component& c) {
+            Collider* o = other.Get();
+            if (!o) return;
+            if (what == EventKind::Enter)
+                c.OnTriggerEnter(*o);
+            else if (what == EventKind::Stay)
+                c.OnTriggerStay(*o);
+            else
+                c.OnTriggerExit(*o);
+        });
         return;
     }
-    for (int side = 0; side < 2; ++side) {
-        Pair* p = nullptr;
-        if (!PairAlive(collisionPairs, e.key, p)) return;
-        Collider* self = side == 0 ? p->ra : p->rb;
-        Collider* other = side == 0 ? p->rb : p->ra;
-        Rigidbody* body = (side == 0 ? p->bodyA : p->bodyB).Get();
-        bool& sent = side == 0 ? p->sentA : p->sentB;
-        if (!SideAlive(self)) continue;
-        if (e.kind == EventKind::Stay && !sent) continue;
-        const bool enter = !sent;
-        sent = true;
-        const Collision col = build(*p, side, true);
-        Ref<Collider> otherRef(other);
-        ForEachReceiver(*self, body, [&](Component& c) {
-            if (!otherRef) return;
-            if (enter)
-                c.OnCollisionEnter(col);
-            else
-                c.OnCollisionStay(col);
-        });
+    Collision col;
+    Collider* me = side == 0 ? pair.a.Get() : pair.b.Get();
+    Collider* them = side == 0 ? pair.b.Get() : pair.a.Get();
+    col.collider = them;
+    col.rigidbody = (side == 0 ? pair.bodyB : pair.bodyA).Get();
+    col.gameObject = them ? &them->GetGameObject() : nullptr;
+    if (what != EventKind::Exit) {
+        const float s = side == 0 ? -1.0f : 1.0f;  // normals point at the receiver
+        col.contacts.reserve(static_cast<size_t>(pair.manifold.count));
+        for (int k = 0; k < pair.manifold.count; ++k) {
+            ContactPoint cp;
+            cp.point = pair.manifold.points[static_cast<size_t>(k)];
+            cp.normal = pair.manifold.normal * s;
+            cp.separation = -pair.manifold.depths[static_cast<size_t>(k)];
+            cp.thisCollider = me;
+            cp.otherCollider = them;
+            col.contacts.push_back(cp);
+        }
+        col.relativeVelocity = side == 0 ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
+        col.impulse = pair.impulseOnB * s;
     }
+    ForEachReceiver(to, hook, [&](Component& c) {
+        if (!other) return;
+        if (what == EventKind::Enter)
+            c.OnCollisionEnter(col);
+        else if (what == EventKind::Stay)
+            c.OnCollisionStay(col);
+        else
+            c.OnCollisionExit(col);
+    });
 }
 
 void PhysicsWorld::WakeTouching(const Collider& c) {
@@ -868,18 +975,21 @@ void PhysicsWorld::WakeTouching(const Collider& c) {
 
 void PhysicsWorld::EndPairsOf(Collider& c) {
     WakeTouching(c);
-    std::vector<PendingEvent> triggerExits, collisionExits;
-    auto take = [&c](std::vector<Pair>& list, std::vector<PendingEvent>& out) {
+    EventBatch triggerExits, collisionExits;
+    auto take = [&c](std::vector<Pair>& list, EventBatch& out) {
         auto keep = std::stable_partition(list.begin(), list.end(),
                                           [&c](const Pair& p) { return p.ra != &c && p.rb != &c; });
         for (auto it = keep; it != list.end(); ++it)
-            if (it->sentA || it->sentB) out.push_back({EventKind::Exit, it->key, *it});
+            if (it->sentA || it->sentB) {
+                out.events.push_back({EventKind::Exit, it->key, static_cast<uint32_t>(out.exits.size())});
+                out.exits.push_back(*it);
+            }
         list.erase(keep, list.end());
     };
     take(triggerPairs, triggerExits);
     take(collisionPairs, collisionExits);
-    for (const PendingEvent& e : triggerExits) DispatchTrigger(e);
-    for (const PendingEvent& e : collisionExits) DispatchCollision(e);
+    DispatchAll(PairKind::Trigger, triggerExits);
+    DispatchAll(PairKind::Collision, collisionExits);
 }
 
 // ---- queries -----------------------------------------------------------------------------------------

@@ -104,6 +104,7 @@ private:
         Ref<Rigidbody> bodyA, bodyB;        // as attached when the pair was found
         bool response = false;              // solid pair with a dynamic side: the solver pushes it apart
         bool sentA = false, sentB = false;  // each side has heard its enter
+        uint32_t shapeA = 0, shapeB = 0;    // the shapes' versions the manifold was worked out for
         detail::Manifold manifold;
         Vec3 velocityA{0.0f}, velocityB{0.0f};
         Vec3 impulseOnB{0.0f};
@@ -113,11 +114,22 @@ private:
         Collider* a;
         Collider* b;
     };
+    enum class PairKind : uint8_t { Trigger, Collision };
     enum class EventKind : uint8_t { Enter, Stay, Exit };
     struct PendingEvent {
         EventKind kind;
         uint64_t key;
-        Pair pair;  // a copy: exits outlive their entry in the pair list
+        uint32_t exit;  // for an exit, its pair in the batch's exits
+    };
+    // The callbacks one change of the pair lists owes, in the order they go out. Exits keep a copy
+    // of their pair: it has left the pair list by the time they are sent.
+    struct EventBatch {
+        std::vector<PendingEvent> events;
+        std::vector<Pair> exits;
+        void Clear() {
+            events.clear();
+            exits.clear();
+        }
     };
 
     void RefreshCollider(Collider& c);
@@ -126,14 +138,20 @@ private:
     void Reattach(Collider& c);
     void SetAttached(Collider& c, Rigidbody* body);
     void SetStatic(Collider& c, bool isStatic);
+    void File(Collider& c, const detail::StaticGrid::Span& span);
+    void Unfile(Collider& c);
     void GatherCandidates();
     void ComputeMassProperties(Rigidbody& rb);
     void IntegrateVelocities(float dt);
     void Solve(float dt);
     void IntegratePositions(float dt);
-    void UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& found, std::vector<PendingEvent>& events);
-    void DispatchTrigger(const PendingEvent& e);
-    void DispatchCollision(const PendingEvent& e);
+    void FindPairs();
+    void UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& found, EventBatch& out);
+    void DispatchAll(PairKind kind, const EventBatch& batch);
+    void Dispatch(PairKind kind, const EventBatch& batch, const PendingEvent& e);
+    void Notify(PairKind kind, EventKind what, const Pair& pair, int side, Collider& self, Rigidbody* body,
+                const Ref<Collider>& other);
+    std::vector<Pair>& PairsOf(PairKind kind) { return kind == PairKind::Trigger ? triggerPairs : collisionPairs; }
     bool PairAlive(std::vector<Pair>& pairs, uint64_t key, Pair*& out);
     void EndPairsOf(Collider& c);
     void WakeTouching(const Collider& c);
@@ -163,6 +181,7 @@ private:
     std::vector<Candidate> candidates;
     std::vector<Pair> foundTriggers, foundCollisions;
     std::vector<Pair> triggerPairs, collisionPairs;  // by key
+    EventBatch spareBatches[2];  // kept between steps so a step allocates nothing new
     std::vector<std::pair<float, int>> sweep;
     struct SolverPoint;
     std::vector<SolverPoint> points;

@@ -10,6 +10,7 @@ namespace Engine {
 
 class Collider;
 class PhysicsWorld;
+class Transform;
 
 // Makes its object (and the colliders on it and its children) a moving body. A dynamic body is
 // integrated by the physics world each fixed step and pushed by contacts; a kinematic body moves
@@ -115,6 +116,7 @@ private:
 
     // Step state kept by the physics world.
     PhysicsWorld* owner = nullptr;
+    Transform* placement = nullptr;  // its object's Transform, which never changes
     std::vector<Collider*> colliders;  // attached and enabled, by creation order
     Vec3 kinematicVelocity{0.0f};
     Vec3 kinematicAngularVelocity{0.0f};

@@ -23,17 +23,22 @@ bool StaticGrid::CellsOf(const Bounds& b, Span& s) const {
     return true;
 }
 
-StaticGrid::Span StaticGrid::Insert(Collider* c, const Bounds& b) {
+StaticGrid::Span StaticGrid::SpanFor(const Bounds& b) const {
     Span s;
     if (!CellsOf(b, s) || static_cast<int64_t>(s.x1 - s.x0 + 1) * (s.z1 - s.z0 + 1) > MaxInsertCells) {
         s = Span{};
         s.oversize = true;
+    }
+    return s;
+}
+
+void StaticGrid::Insert(Collider* c, const Span& s) {
+    if (s.oversize) {
         oversize.push_back(c);
-        return s;
+        return;
     }
     for (int32_t x = s.x0; x <= s.x1; ++x)
         for (int32_t z = s.z0; z <= s.z1; ++z) cells[Key(x, z)].push_back(c);
-    return s;
 }
 
 void StaticGrid::Remove(Collider* c, const Span& s) {

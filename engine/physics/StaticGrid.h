@@ -23,8 +23,15 @@ public:
     struct Span {
         int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         bool oversize = false;
+        bool operator==(const Span&) const = default;
+        // Whether a query over `area` can see what is filed under this span.
+        bool Reaches(const Span& area) const {
+            return oversize || (x0 <= area.x1 && area.x0 <= x1 && z0 <= area.z1 && area.z0 <= z1);
+        }
     };
-    Span Insert(Collider* c, const Bounds& b);
+    // Where a collider with these bounds would be filed: its cells, or the oversize list.
+    Span SpanFor(const Bounds& b) const;
+    void Insert(Collider* c, const Span& span);
     void Remove(Collider* c, const Span& span);
 
     // Calls f(Collider*) for every collider filed in the cells `b` touches and for the oversize ones;

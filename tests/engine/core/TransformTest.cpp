@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "engine/core/World.h"
 
 using namespace Engine;
@@ -82,6 +85,72 @@ TEST_F(TransformTest, MovingAParentMovesCachedChildren) {
     ExpectNear(g.Position(), Vec3(3, 1, 0));
     c.SetLocalScale(Vec3(1, 3, 1));
     ExpectNear(g.Position(), Vec3(3, 3, 0));
+}
+
+// The world rotation is kept between reads; it must be, to the bit, the product of the local
+// rotations up the chain as they are now, however the chain was changed in between.
+TEST_F(TransformTest, KeptWorldRotationFollowsEveryChangeUpTheChain) {
+    Transform& a = world.CreateObject("A")->GetTransform();
+    Transform& b = world.CreateObject("B", &a)->GetTransform();
+    Transform& c = world.CreateObject("C", &b)->GetTransform();
+    Transform& other = world.CreateObject("Other")->GetTransform();
+    other.SetLocalEulerAngles(Vec3(0, 0, 33));
+    // Worked out from scratch the way the rotation is defined: the parent's, then the local one.
+    std::function<Quat(const Transform&)> fresh = [&](const Transform& t) {
+        return t.Parent() ? fresh(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+    };
+    auto same = [](const Quat& x, const Quat& y) { return std::memcmp(&x, &y, sizeof(Quat)) == 0; };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"leaf turned", [&] { c.SetLocalEulerAngles(Vec3(10, 20, 30)); }},
+        {"root turned", [&] { a.SetLocalEulerAngles(Vec3(0, 90, 0)); }},
+        {"middle turned in world space", [&] { b.Rotate(Vec3(1, 0, 0), 45, Space::World); }},
+        {"root moved only", [&] { a.SetPosition(Vec3(1, 2, 3)); }},
+        {"middle reparented keeping its place", [&] { b.SetParent(&other, true); }},
+        {"middle reparented taking the local values", [&] { b.SetParent(&a, false); }},
+        {"leaf given a world rotation", [&] { c.SetRotation(QuatFromEuler(Vec3(5, 5, 5))); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        (void)c.Rotation();  // read (and keep) it before every change
+        change.apply();
+        EXPECT_TRUE(same(c.Rotation(), fresh(c)));
+        EXPECT_TRUE(same(b.Rotation(), fresh(b)));
+        EXPECT_TRUE(same(c.Rotation(), c.Rotation())) << "reading again changes nothing";
+    }
+}
+
+TEST_F(TransformTest, PlacementVersionMovesWhenItOrAParentMovesAndOnlyThen) {
+    Transform& p = world.CreateObject("P")->GetTransform();
+    Transform& c = world.CreateObject("C", &p)->GetTransform();
+    Transform& stranger = world.CreateObject("S")->GetTransform();
+    (void)c.LocalToWorldMatrix();
+    uint32_t seen = c.PlacementVersion();
+    stranger.SetPosition(Vec3(9, 9, 9));
+    (void)p.Position();
+    EXPECT_EQ(c.PlacementVersion(), seen) << "unrelated moves and reads change nothing";
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"own position", [&] { c.SetLocalPosition(Vec3(0, 1, 0)); }},
+        {"parent rotation", [&] { p.SetLocalEulerAngles(Vec3(0, 45, 0)); }},
+        {"parent scale", [&] { p.SetLocalScale(Vec3(2)); }},
+        {"new parent, keeping the local values", [&] { c.SetParent(&stranger, false); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const Mat4 before = c.LocalToWorldMatrix();
+        change.apply();
+        EXPECT_NE(c.PlacementVersion(), seen);
+        EXPECT_NE(std::memcmp(&before, &c.LocalToWorldMatrix(), sizeof(Mat4)), 0);
+        seen = c.PlacementVersion();
+    }
 }
 
 }  // namespace

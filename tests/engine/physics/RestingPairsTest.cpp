@@ -1,0 +1,151 @@
+// Things that rest on or inside each other keep their contacts from one step to the next; these
+// cases change one side in every way it can change and check that the pair follows at once.
+#include <cstring>
+
+#include "tests/engine/physics/PhysicsScene.h"
+
+using namespace Engine;
+using PhysicsTest::Listener;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class RestingPairsTest : public PhysicsTest::PhysicsScene {};
+
+bool SameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+// The contacts a collision callback hands over are those of the shapes as the step found them, to
+// the bit, whether the pair was just found or has rested unchanged for a long time.
+TEST_F(RestingPairsTest, RestingContactsAreTheOnesTheCurrentShapesGive) {
+    GameObject* ground = Box("Ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject* block = Box("Block", Vec3(0.3f, 0.6f, -0.2f), Vec3(1));
+    Rigidbody* body = Body(block);
+    auto* log = block->AddComponent<Listener>();
+    // One step, checked against the contacts of the shapes as they stand when it begins.
+    auto stepAndCheck = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const detail::WorldShape g = ground->GetComponent<BoxCollider>()->BuildShape();
+        const detail::WorldShape b = block->GetComponent<BoxCollider>()->BuildShape();
+        log->collisions.clear();
+        Steps(1);
+        ASSERT_EQ(log->collisions.size(), 1u);
+        const Collision& c = log->collisions.back();
+        detail::Manifold expected;
+        ASSERT_TRUE(detail::Collide(g, b, expected));
+        ASSERT_EQ(c.ContactCount(), expected.count);
+        for (int k = 0; k < expected.count; ++k) {
+            // The ground has the lower id: the normal points from it to the block, the receiver.
+            EXPECT_TRUE(SameBits(c.contacts[static_cast<size_t>(k)].point, expected.points[static_cast<size_t>(k)]));
+            EXPECT_TRUE(SameBits(c.contacts[static_cast<size_t>(k)].normal, expected.normal));
+        }
+    };
+    Steps(100);  // landed and asleep
+    ASSERT_TRUE(body->IsSleeping());
+    for (int i = 0; i < 3; ++i) stepAndCheck("asleep on the ground");
+
+    // The ground grows under the sleeper without moving: deeper contacts, and the block wakes.
+    ground->GetComponent<BoxCollider>()->SetSize(Vec3(20, 1.2f, 20));
+    stepAndCheck("after the ground grew");
+    EXPECT_FALSE(body->IsSleeping());
+    stepAndCheck("pushed up");
+    // The ground tilts a little: the contacts follow.
+    ground->GetTransform().SetEulerAngles(Vec3(0, 0, 2));
+    stepAndCheck("after the ground tilted");
+}
+
+// A kinematic trigger that stands still inside a static box hears of its own shape changes at once.
+TEST_F(RestingPairsTest, StillMoverThatChangesShapeLeavesAndEntersAtOnce) {
+    GameObject* box = Box("Box", Vec3(0, 0.5f, 0), Vec3(1));
+    auto* boxLog = box->AddComponent<Listener>();
+    GameObject* probe = Sphere("Probe", Vec3(0.9f, 0.5f, 0), 0.5f, true);
+    Body(probe, true, false);
+    auto* sphere = probe->GetComponent<SphereCollider>();
+    Steps(3);
+    ASSERT_EQ(boxLog->Changes(), (Lines{"TriggerEnter:Probe"}));
+
+    sphere->SetRadius(0.3f);  // now 0.1 m clear of the box
+    Steps(1);
+    EXPECT_EQ(boxLog->Changes(), (Lines{"TriggerEnter:Probe", "TriggerExit:Probe"}));
+    sphere->SetCenter(Vec3(-0.3f, 0, 0));  // back inside, still without moving the object
+    Steps(1);
+    EXPECT_EQ(boxLog->Changes(), (Lines{"TriggerEnter:Probe", "TriggerExit:Probe", "TriggerEnter:Probe"}));
+    // Moved through a parent it never had before.
+    GameObject* holder = Object("Holder", Vec3(0));
+    probe->GetTransform().SetParent(&holder->GetTransform());
+    holder->GetTransform().SetPosition(Vec3(0, 0, 5));
+    Steps(1);
+    EXPECT_EQ(boxLog->Count("TriggerExit:Probe"), 2);
+}
+
+// A still mover keeps the static colliders it found around it; whatever is filed near it, moved or
+// taken away must be seen anyway.
+TEST_F(RestingPairsTest, StillMoverSeesStaticCollidersArriveMoveAndGo) {
+    GameObject* ball = Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f, true);
+    Body(ball, true, false);
+    auto* ballLog = ball->AddComponent<Listener>();
+    GameObject* far = Box("Far", Vec3(30, 0.5f, 0), Vec3(1));  // filed a few cells away
+    Steps(3);
+    EXPECT_TRUE(ballLog->log.empty());
+
+    GameObject* gate = Box("Gate", Vec3(0.5f, 0.5f, 0), Vec3(1));  // a new static right at it
+    Steps(1);
+    EXPECT_EQ(ballLog->Changes(), (Lines{"TriggerEnter:Gate"}));
+    // Slid within its cell until clear: its bounds change, its cells do not.
+    gate->GetTransform().SetPosition(Vec3(1.2f, 0.5f, 0));
+    Steps(1);
+    EXPECT_EQ(ballLog->Changes(), (Lines{"TriggerEnter:Gate", "TriggerExit:Gate"}));
+    // The far one comes over across several cells.
+    far->GetTransform().SetPosition(Vec3(-0.6f, 0.5f, 0.3f));
+    Steps(1);
+    EXPECT_EQ(ballLog->Changes(), (Lines{"TriggerEnter:Gate", "TriggerExit:Gate", "TriggerEnter:Far"}));
+    // And goes for good, freed while the ball is still beside where it was.
+    world.DestroyImmediate(far);
+    Steps(2);
+    EXPECT_EQ(ballLog->Changes(),
+              (Lines{"TriggerEnter:Gate", "TriggerExit:Gate", "TriggerEnter:Far", "TriggerExit:Far"}));
+    // A static that becomes part of a body leaves the grid: the ball meets it as a mover now.
+    gate->GetTransform().SetPosition(Vec3(0.5f, 0.5f, 0));
+    Steps(1);
+    Body(gate, true, false);
+    Steps(2);
+    EXPECT_EQ(ballLog->Count("TriggerEnter:Gate"), 2);
+    EXPECT_EQ(ballLog->Count("TriggerExit:Gate"), 1);
+    EXPECT_EQ(PhysicsWorld().TriggerPairCount(), 1u);
+}
+
+// Moving colliders meet each other wherever they are spread out: along a road (Z), across it (X)
+// or stacked up (Y).
+TEST_F(RestingPairsTest, MoversFindEachOtherHoweverTheyAreSpreadOut) {
+    struct Case {
+        const char* name;
+        Vec3 step;  // between neighbours, which overlap
+        Vec3 spread;  // the far ends of the row
+    };
+    const Case cases[] = {
+        {"along Z", Vec3(0, 0, 0.8f), Vec3(0, 0, 40)},
+        {"along X", Vec3(0.8f, 0, 0), Vec3(40, 0, 0)},
+        {"along Y", Vec3(0, 0.8f, 0), Vec3(0, 40, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        std::vector<GameObject*> made;
+        auto add = [&](const Vec3& at) {
+            GameObject* go = fresh.CreateObject("Mover");
+            go->GetTransform().SetPosition(at);
+            go->AddComponent<SphereCollider>(0.5f)->SetIsTrigger(true);
+            go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            made.push_back(go);
+        };
+        // Four overlapping in a row (three pairs), and two lone ones far off on the same axis.
+        for (int i = 0; i < 4; ++i) add(c.step * static_cast<float>(i));
+        add(c.spread);
+        add(-c.spread);
+        fresh.RunFrames(2, Step);
+        EXPECT_EQ(fresh.System<Engine::PhysicsWorld>().TriggerPairCount(), 3u);
+    }
+}
+
+}  // namespace
