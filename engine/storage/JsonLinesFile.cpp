@@ -1,30 +1,60 @@
-#include "services/analytics/JsonLinesFile.h"
+#include "engine/storage/JsonLinesFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/storage/Log.h"
 
-namespace Services {
+namespace Engine {
 
-JsonLinesFile::JsonLinesFile(std::filesystem::path p) : path(std::move(p)) {}
+JsonLinesFile::JsonLinesFile(std::filesystem::path p, std::string l)
+    : path(std::move(p)), label(std::move(l)) {}
 
 JsonLinesFile::~JsonLinesFile() {
     if (fd >= 0) ::close(fd);
 }
 
+std::vector<std::string> JsonLinesFile::ReadObjects(const std::filesystem::path& file, size_t* skipped) {
+    std::vector<std::string> objects;
+    size_t bad = 0;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        // A line the file ends in without its newline was cut off by a crash, even if it parses.
+        const bool complete = !in.eof();
+        if (complete && !line.empty() && nlohmann::json::accept(line))
+            objects.push_back(line);
+        else if (!line.empty())
+            ++bad;
+    }
+    if (skipped) *skipped = bad;
+    return objects;
+}
+
 bool JsonLinesFile::Open() {
     if (fd >= 0) return true;
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0 && !failedOnce) {
         failedOnce = true;
-        Engine::Log::Warning("analytics: cannot open " + path.string() + ": " + std::strerror(errno) +
-                             "; events are dropped");
+        Log::Warning(label + ": cannot open " + path.string() + ": " + std::strerror(errno) +
+                     "; lines are dropped");
     }
-    return fd >= 0;
+    if (fd < 0) return false;
+    // A torn last line from an earlier crash is ended, so it cannot swallow the next report.
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    char last = '\n';
+    if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
+        const char newline = '\n';
+        if (::write(fd, &newline, 1) != 1)
+            Log::Warning(label + ": cannot end the torn line of " + path.string());
+    }
+    return true;
 }
 
 bool JsonLinesFile::Append(const std::string& jsonObject) {
@@ -39,8 +69,7 @@ bool JsonLinesFile::Append(const std::string& jsonObject) {
             if (errno == EINTR) continue;
             if (!failedOnce) {
                 failedOnce = true;
-                Engine::Log::Warning("analytics: cannot write " + path.string() + ": " +
-                                     std::strerror(errno));
+                Log::Warning(label + ": cannot write " + path.string() + ": " + std::strerror(errno));
             }
             return false;
         }
@@ -50,4 +79,4 @@ bool JsonLinesFile::Append(const std::string& jsonObject) {
     return true;
 }
 
-}  // namespace Services
+}  // namespace Engine

@@ -2,15 +2,24 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
-namespace Services {
+namespace Engine {
 
-// An append-only file of one JSON object per line. Each line goes to the kernel in one write as it
-// is reported, so a crash of the game loses nothing already written. A file that cannot be opened
-// is reported once and the lines are dropped: reporting never stops the game.
+// An append-only file of one JSON object per line (the game's reports: analytics, attribution,
+// haptics). Each line goes to the kernel in one write as it
+// is reported, so a crash of the game loses nothing already written; a crash in the middle of a
+// write can leave the last line torn. Opening a file whose last line is torn ends that line first,
+// so the next report starts a line of its own, and ReadObjects skips what is torn. A file that
+// cannot be opened or written is reported once, under `label`, and the lines are dropped:
+// reporting never stops the game.
 class JsonLinesFile {
 public:
-    explicit JsonLinesFile(std::filesystem::path path);
+    // The complete JSON objects of a file, one per line, in order; a torn or unreadable line is
+    // skipped (and counted in `skipped`). A missing file reads as empty.
+    static std::vector<std::string> ReadObjects(const std::filesystem::path& path, size_t* skipped = nullptr);
+
+    explicit JsonLinesFile(std::filesystem::path path, std::string label = "reports");
     ~JsonLinesFile();
     JsonLinesFile(const JsonLinesFile&) = delete;
     JsonLinesFile& operator=(const JsonLinesFile&) = delete;
@@ -21,8 +30,9 @@ public:
 private:
     bool Open();
     std::filesystem::path path;
+    std::string label;
     int fd = -1;
     bool failedOnce = false;
 };
 
-}  // namespace Services
+}  // namespace Engine
