@@ -12,7 +12,9 @@
 #include "game/core/LevelManager.h"
 #include "game/core/LocalDiskSaveManager.h"
 #include "game/core/PendingManagers.h"
+#include "game/economy/IProgressSaveHost.h"
 #include "game/economy/ScoreManager.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/input/InputManager.h"
 #include "game/presentation/UIManager.h"
 #include "game/presentation/camera/CameraManager.h"
@@ -26,15 +28,21 @@ namespace Game {
 
 using GameManagerBase =
     VantorCore::BaseGameManager<Game::LevelManager, Game::UIManager, Game::ActiveSaveData,
-                                Pending::UpgradeManager, Game::CameraManager, Game::InputManager,
+                                Game::UpgradeManager, Game::CameraManager, Game::InputManager,
                                 Game::ScoreManager, Game::HapticManager, Game::PoolManager,
                                 VantorCore::LocalDiskSaveManager>;
 
 // The root of the game scene: loads and saves progress, advances it on a win, and reloads levels
 // behind the screen fade.
-class GameManager : public GameManagerBase {
+class GameManager : public GameManagerBase, public IProgressSaveHost {
 public:
     void Initialize() override;
+
+    // What purchases reach the live progress record through.
+    std::shared_ptr<Game::ActiveSaveData> SharedProgress() const override { return SharedActiveSaveData(); }
+    void CopyScoreIntoProgress() override { CalculateScoreForSave(); }
+    // Nothing is written while a specific level is played, as after a win or a fail.
+    bool WriteProgress() override { return !PlaysSpecificLevel() && SaveProgress(); }
 
     // The level was won: advance the level index and number, keep the money, save. Nothing is saved
     // while a specific level is being played.

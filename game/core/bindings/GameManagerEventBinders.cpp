@@ -11,6 +11,7 @@
 #include "game/core/PlayerPreferencesData.h"
 #include "game/core/Singleton.h"
 #include "game/core/bindings/StartupMigration.h"
+#include "game/economy/StartUpgradeManager.h"
 
 namespace Game {
 
@@ -112,7 +113,11 @@ void GameManagerEventBinding::RunStartup(GameManager& gm) {
         TintHapticButton(gm.UIManager(), haptic->IsDisable);
     }
 
-    // 6.-7. Cosmetics, the store and the opening offer join here with their features.
+    // 6.-7. Cosmetics, the store and the opening offer join here with their features. The end
+    // upgrades' buttons are built once, so the shield and power bought earlier count from the
+    // first run on.
+    if (Engine::World* world = Engine::World::TryCurrent())
+        if (Game::EndUpgradeChoice* end = world->Find<Game::EndUpgradeChoice>(true)) end->PostValues();
 
     // 8. From the second level load on, the audio manager hears of each new level.
     if (Game::AudioManager* audio = gm.AudioManager()) {
@@ -151,6 +156,11 @@ void LevelManagerEventBinding::Bind(Engine::Component& state) {
         ActiveSaveData* save = gm->ActiveSaveData();
         LevelManager* levels = gm->LevelManager();
         if (!save || !levels) return;
+        // A fresh save has no records yet: its first purchase writes them.
+        if (Game::UpgradeManager* upgrades = gm->UpgradeManager()) {
+            if (!save->allUpgradeSaveDataList.empty()) upgrades->FireOnLoadUpgrades();
+            upgrades->FireOnActivateUpgrades();
+        }
         if (ScoreManager* score = gm->ScoreManager()) {
             score->SetScore(save->score);
             score->ResetLevelScore();
@@ -202,7 +212,11 @@ void UIManagerEventBinding::Bind(Engine::Component& state) {
 }
 
 void UpgradeManagerEventBinding::Bind(Engine::Component& state) {
-    (void)AsGameManager(state);
+    GameManager* gm = AsGameManager(state);
+    if (!gm || !gm->UpgradeManager()) return;
+    gm->UpgradeManager()->OnLoadUpgrades.Connect([gm](Game::UpgradeManager& upgrades) {
+        if (ActiveSaveData* save = gm->ActiveSaveData()) upgrades.LoadAllUpgrades(save->allUpgradeSaveDataList, *save);
+    });
 }
 
 void RegisterGameManagerEventBinders() {
