@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--demo", demo,
                  "Run the engine's headless demo scene instead of the game and print what it did");
     cli.add_flag("--autoplay", run.autoplay, "In a window, let the built-in player steer");
+    cli.add_option("--autoplay-shop", run.autoplayShop,
+                   "What the built-in player buys before a run: none, or the cheapest start upgrade it can pay "
+                   "for (default)")
+        ->check(CLI::IsMember({"none", "cheapest"}));
     cli.add_flag("--bench", bench,
                  "Measure the game: every level simulated headless, memory, and (unless --headless) the "
                  "window's start-up and frame time; print the figures");

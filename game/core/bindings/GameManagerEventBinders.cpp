@@ -98,6 +98,11 @@ void GameManagerEventBinding::RunStartup(GameManager& gm) {
         if (UIManager* ui = gm.UIManager()) ui->SetGameScoreText(score->GameScore());
     }
 
+    // The end upgrades' buttons are built once, before the first level comes up, so the shield and
+    // power bought earlier count from the first run on.
+    if (Engine::World* world = Engine::World::TryCurrent())
+        if (Game::EndUpgradeChoice* end = world->Find<Game::EndUpgradeChoice>(true)) end->PostValues();
+
     // 3. The level state and the first level of this start.
     levels->SetIsRandom(save->isRandom);
     levels->SetPreviousLevelList(save->previousLevelIndexList);
@@ -113,11 +118,7 @@ void GameManagerEventBinding::RunStartup(GameManager& gm) {
         TintHapticButton(gm.UIManager(), haptic->IsDisable);
     }
 
-    // 6.-7. Cosmetics, the store and the opening offer join here with their features. The end
-    // upgrades' buttons are built once, so the shield and power bought earlier count from the
-    // first run on.
-    if (Engine::World* world = Engine::World::TryCurrent())
-        if (Game::EndUpgradeChoice* end = world->Find<Game::EndUpgradeChoice>(true)) end->PostValues();
+    // 6.-7. Cosmetics, the store and the opening offer join here with their features.
 
     // 8. From the second level load on, the audio manager hears of each new level.
     if (Game::AudioManager* audio = gm.AudioManager()) {
