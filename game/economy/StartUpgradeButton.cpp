@@ -48,9 +48,16 @@ private:
 }  // namespace
 
 void StartUpgradeButton::Awake() {
+    ConnectClick();
+}
+
+// At creation, and again at a build in case the button was given its target after creation.
+void StartUpgradeButton::ConnectClick() {
+    Engine::Ui::Button* button = targetButton.Get();
+    if (!button || (clickLink.Connected() && clickTarget.Get() == button)) return;
     clickLink.Disconnect();
-    if (Engine::Ui::Button* button = targetButton.Get())
-        clickLink = button->onClick.Connect([this] { OnUpgrade(); });
+    clickTarget = button;
+    clickLink = button->onClick.Connect([this] { OnUpgrade(); });
 }
 
 void StartUpgradeButton::OnDisable() {
@@ -65,6 +72,7 @@ void StartUpgradeButton::OnDestroy() {
 }
 
 void StartUpgradeButton::Build() {
+    ConnectClick();
     SetShown(disableOnBuild, false);
     if (Engine::Component* idle = animator.Get()) idle->SetEnabled(true);
     if (!currentUpgrade) currentUpgrade = StartUpgradeBase::Create(startTypes);

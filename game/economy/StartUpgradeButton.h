@@ -89,6 +89,7 @@ private:
     void ShowTexts();
     void SetPurchaseEnabled(bool enabled);
     bool SaveProgress();
+    void ConnectClick();
 
     std::unique_ptr<StartUpgradeBase> currentUpgrade;
     bool isRewarded = false;
@@ -96,6 +97,7 @@ private:
     // One link to the process-wide purchase notification, however often the button is built.
     Engine::Connection purchasedLink;
     Engine::Connection clickLink;
+    Engine::Ref<Engine::Ui::Button> clickTarget;
 };
 
 }  // namespace Game
