@@ -13,6 +13,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/core/World.h"
 #include "engine/ui/SpriteFactory.h"
 #include "game/analytics/PublisherEvents.h"
 #include "game/analytics/VantorParams.h"
@@ -77,10 +79,16 @@ Color AccentOf(StartTypes type) {
 // One upgrade button as a card: icon, name and level on top; below, the price with a coin in money
 // mode, or the advert badge (with the levels one advert grants) in rewarded mode; a grey cover
 // while purchase is off. The root breathes gently; the card squashes when pressed.
-StartUpgradeButton* BuildUpgradeButton(GameObject* parent, StartTypes type, Vec2 anchor, Vec2 position) {
+StartUpgradeButton* BuildUpgradeButton(GameObject* parent, StartTypes type, Vec2 anchor, Vec2 position,
+                                       Vec2 landscapeAnchor, Vec2 landscapePosition) {
     const StartUpgradeAsset& asset = UpgradeAssets::StartUpgradeOrDefault(type);
     const Vec2 size(400.0f, 280.0f);
     GameObject* root = Element(std::string(StartTypeName(type)) + "Upgrade", parent, anchor, size, position);
+    auto* placement = root->AddComponent<OrientationPlacement>();
+    placement->portraitAnchor = anchor;
+    placement->portraitPosition = position;
+    placement->landscapeAnchor = landscapeAnchor;
+    placement->landscapePosition = landscapePosition;
     auto* breathe = root->AddComponent<Breathe>();
     breathe->amount = 0.025f;
     breathe->halfPeriod = 0.9f;
@@ -157,8 +165,10 @@ void BuildStartUpgradePanel(GameObject& root) {
     auto* manager = root.AddComponent<StartUpgradeManager>();
     GameObject* panel = Stretched("Panel", &root);
     manager->mainRoot = panel;
-    for (auto [type, x] : {std::pair{StartTypes::Income, -218.0f}, std::pair{StartTypes::Level, 218.0f}})
-        manager->startUpgradeButtonList.emplace_back(BuildUpgradeButton(panel, type, Bottom, Vec2(x, -600.0f)));
+    manager->startUpgradeButtonList.emplace_back(BuildUpgradeButton(panel, StartTypes::Income, Bottom, Vec2(-218.0f, -600.0f),
+                                                                    Vec2(0.0f, 1.0f), Vec2(80.0f, -420.0f)));
+    manager->startUpgradeButtonList.emplace_back(BuildUpgradeButton(panel, StartTypes::Level, Bottom, Vec2(218.0f, -600.0f),
+                                                                    Vec2(1.0f, 1.0f), Vec2(-80.0f, -420.0f)));
     panel->SetActive(false);
 }
 
@@ -166,8 +176,10 @@ void BuildStartUpgradePanel(GameObject& root) {
 void BuildEndUpgradeChoice(GameObject& root) {
     root.AddComponent<Ui::RectTransform>()->Stretch();
     auto* choice = root.AddComponent<EndUpgradeChoice>();
-    for (auto [type, x] : {std::pair{StartTypes::Shield, -218.0f}, std::pair{StartTypes::Power, 218.0f}})
-        choice->buttonList.emplace_back(BuildUpgradeButton(&root, type, Bottom, Vec2(x, -36.0f)));
+    choice->buttonList.emplace_back(BuildUpgradeButton(&root, StartTypes::Shield, Bottom, Vec2(-218.0f, -36.0f),
+                                                       Vec2(0.0f, 1.0f), Vec2(80.0f, -420.0f)));
+    choice->buttonList.emplace_back(BuildUpgradeButton(&root, StartTypes::Power, Bottom, Vec2(218.0f, -36.0f),
+                                                       Vec2(1.0f, 1.0f), Vec2(-80.0f, -420.0f)));
 }
 
 void BuildProgressPart(GameObject& root) {
@@ -278,6 +290,22 @@ void PressPunch::Update() {
 void PressPunch::OnDisable() {
     elapsed = -1.0f;
     GetTransform().SetLocalScale(Engine::Vec3(1.0f));
+}
+
+void OrientationPlacement::Apply() {
+    Engine::World* world = Engine::World::TryCurrent();
+    const Engine::Ui::UiSystem* ui = world ? world->GetSystem<Engine::Ui::UiSystem>() : nullptr;
+    auto* rect = GetComponent<Ui::RectTransform>();
+    if (!ui || !rect) return;
+    const Vec2 screen = ui->ScreenSize();
+    const int now = screen.x > screen.y ? 1 : 0;
+    if (now == landscape) return;
+    landscape = now;
+    const Vec2 size = rect->sizeDelta;
+    if (now)
+        rect->Place(landscapeAnchor, size, landscapePosition);
+    else
+        rect->Place(portraitAnchor, size, portraitPosition);
 }
 
 void RunClock::Start() {

@@ -46,6 +46,26 @@ private:
     float elapsed = -1.0f;
 };
 
+// Where an interface element sits in a portrait and in a landscape screen: the upgrade buttons keep
+// to the portrait column on a phone held upright and move out to the screen's sides, under the
+// thumbs, when it is turned.
+class OrientationPlacement : public Engine::Component {
+public:
+    Engine::Vec2 portraitAnchor{0.5f};
+    Engine::Vec2 portraitPosition{0.0f};
+    Engine::Vec2 landscapeAnchor{0.5f};
+    Engine::Vec2 landscapePosition{0.0f};
+    bool IsLandscape() const { return landscape == 1; }
+
+protected:
+    void OnEnable() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+
+private:
+    void Apply();
+    int landscape = -1;  // unknown until the first placement
+};
+
 // Measures each run from its first touch to its end, for the win screen's timer.
 class RunClock : public Engine::Component {
 public:
