@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     cli.add_option("--level", run.game.level, "Play only this level (1 = the first), without saving progress")
         ->check(CLI::Range(1, 100000));
     cli.add_flag("--validate-levels", validateLevels,
-                 "Check the shipped levels and ball settings, print the result, quit");
+                 "Check the shipped levels, ball settings and upgrades, print the result, quit");
     cli.add_flag("--demo", demo,
                  "Run the engine's headless demo scene instead of the game and print what it did");
     cli.add_flag("--autoplay", run.autoplay, "In a window, let the built-in player steer");
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (validateLevels) {
-        std::cout << "levels and ball settings are valid\n";
+        std::cout << "levels, ball settings and upgrades are valid\n";
         return 0;
     }
     const int levelCount = App::GameProgram::ShippedLevelCount();
