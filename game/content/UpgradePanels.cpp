@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Rounding.h"
 #include "engine/storage/Log.h"
 #include "engine/time/Time.h"
@@ -13,9 +14,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/core/World.h"
 #include "engine/ui/SpriteFactory.h"
+#include "engine/ui/UiSystem.h"
 #include "game/analytics/PublisherEvents.h"
 #include "game/analytics/VantorParams.h"
 #include "game/core/GameStateHandler.h"
@@ -57,9 +57,9 @@ Color WithAlpha(Color c, float a) {
 
 Ui::IconKind IconNamed(const std::string& name) {
     static const std::pair<const char*, Ui::IconKind> icons[] = {
-        {"Coin", Ui::IconKind::Coin},   {"Gear", Ui::IconKind::Gear},       {"Lock", Ui::IconKind::Lock},
-        {"Tick", Ui::IconKind::Tick},   {"Star", Ui::IconKind::Star},       {"ArrowUp", Ui::IconKind::ArrowUp},
-        {"Play", Ui::IconKind::Play},   {"Hand", Ui::IconKind::Hand},       {"Vibration", Ui::IconKind::Vibration}};
+        {"Coin", Ui::IconKind::Coin}, {"Gear", Ui::IconKind::Gear}, {"Lock", Ui::IconKind::Lock},
+        {"Tick", Ui::IconKind::Tick}, {"Star", Ui::IconKind::Star}, {"ArrowUp", Ui::IconKind::ArrowUp},
+        {"Play", Ui::IconKind::Play}, {"Hand", Ui::IconKind::Hand}, {"Vibration", Ui::IconKind::Vibration}};
     for (const auto& [n, kind] : icons)
         if (name == n) return kind;
     return Ui::IconKind::Star;
@@ -68,10 +68,14 @@ Ui::IconKind IconNamed(const std::string& name) {
 // The accent of each upgrade: the icon disc and the card's top stripe.
 Color AccentOf(StartTypes type) {
     switch (type) {
-        case StartTypes::Income: return P::Gold;
-        case StartTypes::Level: return P::Green;
-        case StartTypes::Shield: return P::Sky;
-        case StartTypes::Power: return P::Coral;
+        case StartTypes::Income:
+            return P::Gold;
+        case StartTypes::Level:
+            return P::Green;
+        case StartTypes::Shield:
+            return P::Sky;
+        case StartTypes::Power:
+            return P::Coral;
     }
     return P::Orange;
 }
@@ -101,20 +105,24 @@ StartUpgradeButton* BuildUpgradeButton(GameObject* parent, StartTypes type, Vec2
     const Color accent = AccentOf(type);
     GameObject* disc = Element("IconDisc", card, Vec2(0.0f, 0.0f), Vec2(104.0f), Vec2(22.0f, 22.0f));
     Sprite(*disc, Ui::SpriteFactory::Circle(104), accent)->raycastTarget = false;
-    Icon(*Element("Icon", disc, Center, Vec2(64.0f)), IconNamed(asset.icon), 64, White)->raycastTarget = false;
-    Text(*Element("Name", card, Vec2(0.0f, 0.0f), Vec2(254.0f, 56.0f), Vec2(138.0f, 28.0f)), asset.name, 38.0f, P::Ink,
-         true, Engine::TextAlignH::Left)
+    Icon(*Element("Icon", disc, Center, Vec2(64.0f)), IconNamed(asset.icon), 64, White)->raycastTarget =
+        false;
+    Text(*Element("Name", card, Vec2(0.0f, 0.0f), Vec2(254.0f, 56.0f), Vec2(138.0f, 28.0f)), asset.name,
+         38.0f, P::Ink, true, Engine::TextAlignH::Left)
         ->raycastTarget = false;
-    Ui::Label* level = DynamicText(*Element("Level", card, Vec2(0.0f, 0.0f), Vec2(254.0f, 48.0f), Vec2(138.0f, 80.0f)),
-                                   "Level 1", 34.0f, P::InkSoft, Engine::TextAlignH::Left);
+    Ui::Label* level =
+        DynamicText(*Element("Level", card, Vec2(0.0f, 0.0f), Vec2(254.0f, 48.0f), Vec2(138.0f, 80.0f)),
+                    "Level 1", 34.0f, P::InkSoft, Engine::TextAlignH::Left);
     level->raycastTarget = false;
 
     // Money mode: the price on a green pill with a coin.
     GameObject* pricePill = Element("Price", card, Bottom, Vec2(356.0f, 104.0f), Vec2(0.0f, -22.0f));
     Rounded(*pricePill, 52.0f, P::Green)->raycastTarget = false;
-    Icon(*Element("Coin", pricePill, Vec2(0.0f, 0.5f), Vec2(72.0f), Vec2(18.0f, 0.0f)), Ui::IconKind::Coin, 72, P::Gold)
+    Icon(*Element("Coin", pricePill, Vec2(0.0f, 0.5f), Vec2(72.0f), Vec2(18.0f, 0.0f)), Ui::IconKind::Coin,
+         72, P::Gold)
         ->raycastTarget = false;
-    Ui::Label* price = DynamicText(*Stretched("PriceText", pricePill, Vec4(98.0f, 0.0f, 26.0f, 4.0f)), "0", 52.0f, White);
+    Ui::Label* price =
+        DynamicText(*Stretched("PriceText", pricePill, Vec4(98.0f, 0.0f, 26.0f, 4.0f)), "0", 52.0f, White);
     price->raycastTarget = false;
 
     // Rewarded mode: the advert badge on a blue pill.
@@ -124,13 +132,15 @@ StartUpgradeButton* BuildUpgradeButton(GameObject* parent, StartTypes type, Vec2
     Sprite(*badge, Ui::SpriteFactory::Circle(76), White)->raycastTarget = false;
     Icon(*Element("Play", badge, Center, Vec2(40.0f), Vec2(3.0f, 0.0f)), Ui::IconKind::Play, 40, P::SkyDeep)
         ->raycastTarget = false;
-    Text(*Stretched("Free", advertPill, Vec4(98.0f, 0.0f, 26.0f, 4.0f)), "FREE", 48.0f, White)->raycastTarget = false;
+    Text(*Stretched("Free", advertPill, Vec4(98.0f, 0.0f, 26.0f, 4.0f)), "FREE", 48.0f, White)
+        ->raycastTarget = false;
     advertPill->SetActive(false);
 
     // The levels one advert grants, as a ribbon over the card's corner.
     GameObject* extra = Element("Extra", root, Vec2(1.0f, 0.0f), Vec2(190.0f, 64.0f), Vec2(10.0f, -22.0f));
     Rounded(*extra, 32.0f, P::Gold)->raycastTarget = false;
-    Ui::Label* extraText = DynamicText(*Stretched("ExtraText", extra, Vec4(10.0f, 0.0f, 10.0f, 3.0f)), "", 32.0f, P::Ink);
+    Ui::Label* extraText =
+        DynamicText(*Stretched("ExtraText", extra, Vec4(10.0f, 0.0f, 10.0f, 3.0f)), "", 32.0f, P::Ink);
     extraText->raycastTarget = false;
     extra->SetActive(false);
 
@@ -165,10 +175,10 @@ void BuildStartUpgradePanel(GameObject& root) {
     auto* manager = root.AddComponent<StartUpgradeManager>();
     GameObject* panel = Stretched("Panel", &root);
     manager->mainRoot = panel;
-    manager->startUpgradeButtonList.emplace_back(BuildUpgradeButton(panel, StartTypes::Income, Bottom, Vec2(-218.0f, -600.0f),
-                                                                    Vec2(0.0f, 1.0f), Vec2(80.0f, -420.0f)));
-    manager->startUpgradeButtonList.emplace_back(BuildUpgradeButton(panel, StartTypes::Level, Bottom, Vec2(218.0f, -600.0f),
-                                                                    Vec2(1.0f, 1.0f), Vec2(-80.0f, -420.0f)));
+    manager->startUpgradeButtonList.emplace_back(BuildUpgradeButton(
+        panel, StartTypes::Income, Bottom, Vec2(-218.0f, -600.0f), Vec2(0.0f, 1.0f), Vec2(80.0f, -420.0f)));
+    manager->startUpgradeButtonList.emplace_back(BuildUpgradeButton(
+        panel, StartTypes::Level, Bottom, Vec2(218.0f, -600.0f), Vec2(1.0f, 1.0f), Vec2(-80.0f, -420.0f)));
     panel->SetActive(false);
 }
 
@@ -176,8 +186,8 @@ void BuildStartUpgradePanel(GameObject& root) {
 void BuildEndUpgradeChoice(GameObject& root) {
     root.AddComponent<Ui::RectTransform>()->Stretch();
     auto* choice = root.AddComponent<EndUpgradeChoice>();
-    choice->buttonList.emplace_back(BuildUpgradeButton(&root, StartTypes::Shield, Bottom, Vec2(-218.0f, -36.0f),
-                                                       Vec2(0.0f, 1.0f), Vec2(80.0f, -420.0f)));
+    choice->buttonList.emplace_back(BuildUpgradeButton(
+        &root, StartTypes::Shield, Bottom, Vec2(-218.0f, -36.0f), Vec2(0.0f, 1.0f), Vec2(80.0f, -420.0f)));
     choice->buttonList.emplace_back(BuildUpgradeButton(&root, StartTypes::Power, Bottom, Vec2(218.0f, -36.0f),
                                                        Vec2(1.0f, 1.0f), Vec2(-80.0f, -420.0f)));
 }
@@ -233,16 +243,20 @@ void BuildTimedProgress(GameObject& root) {
     manager->coinSpawnRoot = &panel->GetTransform();
     manager->textSpawnRoot = &panel->GetTransform();
     manager->motivationTexts = {"Great!", "Awesome!", "Keep rolling!"};
-    manager->boingScaleCurve = Engine::Curve({{0.0f, 1.0f, 0.0f, 0.0f}, {0.5f, 1.25f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+    manager->boingScaleCurve =
+        Engine::Curve({{0.0f, 1.0f, 0.0f, 0.0f}, {0.5f, 1.25f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
     manager->spawnCoins = [](Engine::Vec3 at, int count, int value) {
-        if (CoinSpawner* coins = CoinSpawner::Instance()) coins->SpawnCoins(at, count, value, false, true, false);
+        if (CoinSpawner* coins = CoinSpawner::Instance())
+            coins->SpawnCoins(at, count, value, false, true, false);
     };
     manager->playFloatingText = [](const std::string& text, float duration, Engine::Transform* parent) {
         if (auto* texts = VantorCore::FloatingTextManager::Instance())
             texts->PlayFloatingText(text, duration, Engine::Vec3(0.0f), parent, true, 5.0f);
     };
-    manager->playComboText = [](int value, const std::string& text, Engine::Transform* from, Engine::Transform* to) {
-        if (auto* texts = VantorCore::FloatingTextManager::Instance()) texts->PlayComboText(value, text, 5.0f, from, to, 5.0f);
+    manager->playComboText = [](int value, const std::string& text, Engine::Transform* from,
+                                Engine::Transform* to) {
+        if (auto* texts = VantorCore::FloatingTextManager::Instance())
+            texts->PlayComboText(value, text, 5.0f, from, to, 5.0f);
     };
     auto* presenter = root.AddComponent<RunProgressPresenter>();
     presenter->progress = manager;
@@ -260,7 +274,8 @@ void UpgradeFeedback::PlayLevelUpParticle() {
 
 void UpgradeFeedback::ReportStartUpgrade(const std::string& eventName, int newLevel, StartTypes type) {
     VantorParams params;
-    params.Set("new_upgrade_level", static_cast<int32_t>(newLevel)).Set("start_upgrade_name", std::string(StartTypeName(type)));
+    params.Set("new_upgrade_level", static_cast<int32_t>(newLevel))
+        .Set("start_upgrade_name", std::string(StartTypeName(type)));
     PublisherEvents::VantorEvent(eventName, params, false);
 }
 
@@ -273,10 +288,11 @@ void UpgradeFeedback::ShowNotice(const std::string& text) {
 
 void PressPunch::Awake() {
     clickLink.Disconnect();
-    if (auto* button = GetComponent<Ui::Button>()) clickLink = button->onClick.Connect([this] {
-        elapsed = 0.0f;
-        PlayFx::StoreButtonClick();
-    });
+    if (auto* button = GetComponent<Ui::Button>())
+        clickLink = button->onClick.Connect([this] {
+            elapsed = 0.0f;
+            PlayFx::StoreButtonClick();
+        });
 }
 
 void PressPunch::Update() {
@@ -311,7 +327,8 @@ void OrientationPlacement::Apply() {
 void RunClock::Start() {
     if (auto* handler = VantorCore::GameStateHandler::Instance())
         stateLink = handler->OnGameStateChanged.Connect([this](VantorCore::GameState s) {
-            if (s == VantorCore::GameState::InGame && runStartedAt < 0.0) runStartedAt = Engine::Time::TimeSinceStart();
+            if (s == VantorCore::GameState::InGame && runStartedAt < 0.0)
+                runStartedAt = Engine::Time::TimeSinceStart();
             if (s == VantorCore::GameState::Finished && runStartedAt >= 0.0) {
                 runSeconds = Engine::Time::TimeSinceStart() - runStartedAt;
                 runStartedAt = -1.0;
@@ -337,7 +354,8 @@ void RunProgressPresenter::Present() {
     manager->IncreaseProgress(1.0f);
     if (Ui::Label* timer = manager->timerTextField.Get())
         if (const RunClock* clock = FindEconomyService<RunClock>())
-            timer->SetText(TimeHelper::ConvertSecondsToTimerString(Engine::RoundToInt(clock->LastRunSeconds())));
+            timer->SetText(
+                TimeHelper::ConvertSecondsToTimerString(Engine::RoundToInt(clock->LastRunSeconds())));
     manager->PlayBoingTimer();
 }
 

@@ -96,7 +96,8 @@ void ProgressManager::InitProgressSlider() {
         ProgressToggle* toggle = go ? go->GetComponent<ProgressToggle>() : nullptr;
         if (!toggle) {
             if (go) Engine::Destroy(go);
-            Engine::Log::Error("Progress: the part template \"" + partToggleTemplate + "\" has no progress toggle");
+            Engine::Log::Error("Progress: the part template \"" + partToggleTemplate +
+                               "\" has no progress toggle");
             break;
         }
         if (Engine::Ui::Toggle* t = toggle->Toggle()) t->SetIsOn(false, false);
@@ -107,7 +108,8 @@ void ProgressManager::InitProgressSlider() {
 
 void ProgressManager::ResetAll() {
     for (auto& [index, ref] : partToggles)
-        if (ProgressToggle* toggle = ref.Get(); toggle && toggle->Toggle()) toggle->Toggle()->SetIsOn(false, false);
+        if (ProgressToggle* toggle = ref.Get(); toggle && toggle->Toggle())
+            toggle->Toggle()->SetIsOn(false, false);
     levelProgressScore = 0.0f;
     currentProgressPercent = 0.0f;
     maxProgressValue = 0.0f;
@@ -122,7 +124,8 @@ void ProgressManager::SetProgressPart(int partIndex, float maxValue) {
     if (partIndex > 0) {
         if (ProgressToggle* previous = PartToggle(partIndex - 1)) {
             if (previous->Toggle()) previous->Toggle()->SetIsOn(true, false);
-            if (previous->ToggleCheckImage()) previous->ToggleCheckImage()->sprite = completedPartToggleSprite;
+            if (previous->ToggleCheckImage())
+                previous->ToggleCheckImage()->sprite = completedPartToggleSprite;
             previous->ScaleTo(1.0f, scaleSpeed);
         }
     }
@@ -171,7 +174,8 @@ int32_t ProgressManager::EndProgress() {
 void ProgressManager::SpawnText(const std::string& overrideText, float duration) {
     std::string text = overrideText;
     if (text.empty() && !motivationTexts.empty())
-        text = motivationTexts[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(motivationTexts.size())))];
+        text = motivationTexts[static_cast<size_t>(
+            Engine::Random::Range(0, static_cast<int>(motivationTexts.size())))];
     if (playFloatingText) playFloatingText(text, duration, textSpawnRoot.Get());
 }
 
@@ -207,7 +211,8 @@ Engine::Routine ProgressManager::BoingRoutine() {
         boingTimer -= dt;
         phase += dt * 2.0f;
         if (phase > 1.0f) phase = 0.0f;
-        if (Engine::Ui::Label* l = timerTextField.Get()) l->GetTransform().SetLocalScale(timerRestScale * boingScaleCurve.Evaluate(phase));
+        if (Engine::Ui::Label* l = timerTextField.Get())
+            l->GetTransform().SetLocalScale(timerRestScale * boingScaleCurve.Evaluate(phase));
         co_await Engine::NextFrame{};
     }
     boingTimer = 0.0f;

@@ -161,7 +161,9 @@ public:
     void IncreaseProgress(ProgressManager& manager) override { manager.IncreaseProgress(progressValue); }
     void ResetAll(ProgressManager& manager) override { manager.ResetAll(); }
     int GetProgressPart() const override { return progressPart; }
-    void SetProgressPart(ProgressManager& manager) override { manager.SetProgressPart(progressPart, maxProgressValue); }
+    void SetProgressPart(ProgressManager& manager) override {
+        manager.SetProgressPart(progressPart, maxProgressValue);
+    }
 
 protected:
     void Update() override;

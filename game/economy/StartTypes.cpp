@@ -4,10 +4,14 @@ namespace Game {
 
 std::string_view StartTypeName(StartTypes type) {
     switch (type) {
-        case StartTypes::Income: return "Income";
-        case StartTypes::Level: return "Level";
-        case StartTypes::Shield: return "Shield";
-        case StartTypes::Power: return "Power";
+        case StartTypes::Income:
+            return "Income";
+        case StartTypes::Level:
+            return "Level";
+        case StartTypes::Shield:
+            return "Shield";
+        case StartTypes::Power:
+            return "Power";
     }
     return "";
 }

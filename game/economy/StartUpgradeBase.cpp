@@ -17,10 +17,14 @@ namespace Game {
 
 std::unique_ptr<StartUpgradeBase> StartUpgradeBase::Create(StartTypes type) {
     switch (type) {
-        case StartTypes::Income: return std::make_unique<StartUpgradeIncome>();
-        case StartTypes::Level: return std::make_unique<StartUpgradeLevel>();
-        case StartTypes::Shield: return std::make_unique<EndUpgradeShield>();
-        case StartTypes::Power: return std::make_unique<EndUpgradePower>();
+        case StartTypes::Income:
+            return std::make_unique<StartUpgradeIncome>();
+        case StartTypes::Level:
+            return std::make_unique<StartUpgradeLevel>();
+        case StartTypes::Shield:
+            return std::make_unique<EndUpgradeShield>();
+        case StartTypes::Power:
+            return std::make_unique<EndUpgradePower>();
     }
     return nullptr;
 }
@@ -45,7 +49,8 @@ void StartUpgradeBase::Upgrade(int32_t value) {
     SetUpgradedValue();
     RaiseNotification();
     if (PlaysLevelUpParticle()) {
-        if (IUpgradeFeedback* feedback = FindEconomyService<IUpgradeFeedback>()) feedback->PlayLevelUpParticle();
+        if (IUpgradeFeedback* feedback = FindEconomyService<IUpgradeFeedback>())
+            feedback->PlayLevelUpParticle();
     }
 }
 
@@ -87,42 +92,75 @@ int32_t StartUpgradeBase::GetValue() const {
 
 // Income: multiplies the money of every bonus wall; posted unrounded.
 StartUpgradeBase::Keys StartUpgradeIncome::RemoteKeyNames() const {
-    return {RemoteKeys::StartUpgradeIncomeValueRewardedCount, RemoteKeys::StartUpgradeIncomeOverrideValueCurve,
+    return {RemoteKeys::StartUpgradeIncomeValueRewardedCount,
+            RemoteKeys::StartUpgradeIncomeOverrideValueCurve,
             RemoteKeys::StartUpgradeIncomeOverridePriceCurve};
 }
-int32_t* StartUpgradeIncome::LevelField() const { return save ? &save->startUpgradeIncomeLevel : nullptr; }
-int32_t* StartUpgradeIncome::RewardedLevelField() const { return save ? &save->startIncomeRewardedLevel : nullptr; }
-void StartUpgradeIncome::SetUpgradedValue() { UpgradeValues::ChangeCurrentIncomeValue(GetValueFloat()); }
-void StartUpgradeIncome::RaiseNotification() const { UpgradeValues::OnIncomeValueChangedAction.Invoke(); }
+int32_t* StartUpgradeIncome::LevelField() const {
+    return save ? &save->startUpgradeIncomeLevel : nullptr;
+}
+int32_t* StartUpgradeIncome::RewardedLevelField() const {
+    return save ? &save->startIncomeRewardedLevel : nullptr;
+}
+void StartUpgradeIncome::SetUpgradedValue() {
+    UpgradeValues::ChangeCurrentIncomeValue(GetValueFloat());
+}
+void StartUpgradeIncome::RaiseNotification() const {
+    UpgradeValues::OnIncomeValueChangedAction.Invoke();
+}
 
 // Level: the extra number level the ball starts a run with.
 StartUpgradeBase::Keys StartUpgradeLevel::RemoteKeyNames() const {
     return {RemoteKeys::StartUpgradeLevelValueRewardedCount, RemoteKeys::StartUpgradeLevelOverrideValueCurve,
             RemoteKeys::StartUpgradeLevelOverridePriceCurve};
 }
-int32_t* StartUpgradeLevel::LevelField() const { return save ? &save->startUpgradeLevelValueLevel : nullptr; }
-int32_t* StartUpgradeLevel::RewardedLevelField() const { return save ? &save->startValueRewardedLevel : nullptr; }
-void StartUpgradeLevel::SetUpgradedValue() { UpgradeValues::ChangeCurrentLevelValue(GetValue()); }
-void StartUpgradeLevel::RaiseNotification() const { UpgradeValues::OnLevelValueChangedAction.Invoke(); }
+int32_t* StartUpgradeLevel::LevelField() const {
+    return save ? &save->startUpgradeLevelValueLevel : nullptr;
+}
+int32_t* StartUpgradeLevel::RewardedLevelField() const {
+    return save ? &save->startValueRewardedLevel : nullptr;
+}
+void StartUpgradeLevel::SetUpgradedValue() {
+    UpgradeValues::ChangeCurrentLevelValue(GetValue());
+}
+void StartUpgradeLevel::RaiseNotification() const {
+    UpgradeValues::OnLevelValueChangedAction.Invoke();
+}
 
 // Shield: charges for the bonus finale.
 StartUpgradeBase::Keys EndUpgradeShield::RemoteKeyNames() const {
     return {RemoteKeys::EndUpgradeShieldValueRewardedCount, RemoteKeys::EndUpgradeShieldOverrideValueCurve,
             RemoteKeys::EndUpgradeShieldOverridePriceCurve};
 }
-int32_t* EndUpgradeShield::LevelField() const { return save ? &save->endUpgradeShieldLevel : nullptr; }
-int32_t* EndUpgradeShield::RewardedLevelField() const { return save ? &save->endShieldedRewardedLevel : nullptr; }
-void EndUpgradeShield::SetUpgradedValue() { UpgradeValues::ChangeCurrentShieldValue(GetValue()); }
-void EndUpgradeShield::RaiseNotification() const { UpgradeValues::OnShieldValueChangedAction.Invoke(); }
+int32_t* EndUpgradeShield::LevelField() const {
+    return save ? &save->endUpgradeShieldLevel : nullptr;
+}
+int32_t* EndUpgradeShield::RewardedLevelField() const {
+    return save ? &save->endShieldedRewardedLevel : nullptr;
+}
+void EndUpgradeShield::SetUpgradedValue() {
+    UpgradeValues::ChangeCurrentShieldValue(GetValue());
+}
+void EndUpgradeShield::RaiseNotification() const {
+    UpgradeValues::OnShieldValueChangedAction.Invoke();
+}
 
 // Power: the first walls of the bonus section the ball passes whatever its level.
 StartUpgradeBase::Keys EndUpgradePower::RemoteKeyNames() const {
     return {RemoteKeys::EndUpgradePowerValueRewardedCount, RemoteKeys::EndUpgradePowerOverrideValueCurve,
             RemoteKeys::EndUpgradePowerOverridePriceCurve};
 }
-int32_t* EndUpgradePower::LevelField() const { return save ? &save->endUpgradePowerLevel : nullptr; }
-int32_t* EndUpgradePower::RewardedLevelField() const { return save ? &save->endPowerRewardedLevel : nullptr; }
-void EndUpgradePower::SetUpgradedValue() { UpgradeValues::ChangeCurrentPowerValue(GetValue()); }
-void EndUpgradePower::RaiseNotification() const { UpgradeValues::OnPowerValueChangedAction.Invoke(); }
+int32_t* EndUpgradePower::LevelField() const {
+    return save ? &save->endUpgradePowerLevel : nullptr;
+}
+int32_t* EndUpgradePower::RewardedLevelField() const {
+    return save ? &save->endPowerRewardedLevel : nullptr;
+}
+void EndUpgradePower::SetUpgradedValue() {
+    UpgradeValues::ChangeCurrentPowerValue(GetValue());
+}
+void EndUpgradePower::RaiseNotification() const {
+    UpgradeValues::OnPowerValueChangedAction.Invoke();
+}
 
 }  // namespace Game

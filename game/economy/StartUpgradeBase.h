@@ -42,8 +42,8 @@ public:
     virtual void SetUpgradedValue() = 0;
     // Adds levels, posts the value and raises the upgrade's notification.
     virtual void Upgrade(int32_t value);
-    void PrepareExtraText(Engine::GameObject* extraRoot, Engine::Ui::Label* extraText, const std::string& prefix,
-                          const std::string& suffix) const;
+    void PrepareExtraText(Engine::GameObject* extraRoot, Engine::Ui::Label* extraText,
+                          const std::string& prefix, const std::string& suffix) const;
     // The price index for a level: level - levels won through adverts + 1.
     virtual int32_t GetPrice(int32_t level) const;
     // The saved level, never below 0 (a damaged save's negative level counts as 0).

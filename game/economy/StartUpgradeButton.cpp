@@ -1,6 +1,7 @@
 #include "game/economy/StartUpgradeButton.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Rounding.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/ActiveSaveData.h"
@@ -10,7 +11,6 @@
 #include "game/economy/IUpgradeFeedback.h"
 #include "game/economy/ScoreManager.h"
 #include "game/economy/UpgradeValues.h"
-#include "engine/math/Rounding.h"
 
 namespace Game {
 
@@ -98,8 +98,10 @@ void StartUpgradeButton::SetPurchaseEnabled(bool enabled) {
 }
 
 void StartUpgradeButton::ShowTexts() {
-    if (Engine::Ui::Label* price = upgradePriceTextField.Get()) price->SetText(std::to_string(GetPrice()) + priceSuffix);
-    if (Engine::Ui::Label* level = upgradeLevelTextField.Get()) level->SetText("Level " + std::to_string(GetLevel() + 1));
+    if (Engine::Ui::Label* price = upgradePriceTextField.Get())
+        price->SetText(std::to_string(GetPrice()) + priceSuffix);
+    if (Engine::Ui::Label* level = upgradeLevelTextField.Get())
+        level->SetText("Level " + std::to_string(GetLevel() + 1));
 }
 
 void StartUpgradeButton::UpdateButton() {
@@ -132,7 +134,8 @@ void StartUpgradeButton::TurnRewarded() {
     SetShown(closeOnRewarded, false);
     if (Engine::GameObject* root = extraRoot.Get()) root->SetActive(false);
     if (currentUpgrade)
-        currentUpgrade->PrepareExtraText(extraRoot.Get(), extraRewardedTextField.Get(), prefixForExtra, suffixForExtra);
+        currentUpgrade->PrepareExtraText(extraRoot.Get(), extraRewardedTextField.Get(), prefixForExtra,
+                                         suffixForExtra);
     isRewarded = true;
 }
 
@@ -147,7 +150,8 @@ void StartUpgradeButton::OnUpgrade() {
         IRewardedAds* ads = FindEconomyService<IRewardedAds>();
         if (!ads) {
             ReportMissingEconomyService("advert player", "rewarded upgrades are not granted");
-            if (IUpgradeFeedback* feedback = FindEconomyService<IUpgradeFeedback>()) feedback->ShowNotice(NoAdvertText);
+            if (IUpgradeFeedback* feedback = FindEconomyService<IUpgradeFeedback>())
+                feedback->ShowNotice(NoAdvertText);
             return;
         }
         awaitingAdvert = true;

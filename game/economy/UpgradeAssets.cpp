@@ -55,7 +55,8 @@ public:
         const Json* v = Take(field);
         if (!v) return;
         if (!v->is_number_integer() || v->get<int64_t>() < min || v->get<int64_t>() > max) {
-            Fail(field, "a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got " + v->dump());
+            Fail(field, "a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                            ", got " + v->dump());
             return;
         }
         target = static_cast<int32_t>(v->get<int64_t>());
@@ -66,7 +67,8 @@ public:
         const bool ok = v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= min &&
                         v->get<double>() <= max;
         if (!ok) {
-            Fail(field, "a finite number from " + Json(min).dump() + " to " + Json(max).dump() + ", got " + v->dump());
+            Fail(field, "a finite number from " + Json(min).dump() + " to " + Json(max).dump() + ", got " +
+                            v->dump());
             return;
         }
         target = static_cast<float>(v->get<double>());
@@ -78,7 +80,8 @@ public:
             if (required) Fail(field, "a curve: a list of [time, value] keys (required)");
             return;
         }
-        const std::string what = "a curve: a non-empty list of [time, value] keys of finite numbers, times increasing";
+        const std::string what =
+            "a curve: a non-empty list of [time, value] keys of finite numbers, times increasing";
         if (!v->is_array() || v->empty()) {
             Fail(field, what + ", got " + v->dump());
             return;
@@ -90,7 +93,8 @@ public:
             const bool pair = key.is_array() && key.size() == 2 && key[0].is_number() && key[1].is_number() &&
                               std::isfinite(key[0].get<double>()) && std::isfinite(key[1].get<double>());
             if (!pair || key[0].get<double>() <= lastTime) {
-                errors.push_back({file, path + "/" + field + "/" + std::to_string(i), what + ", got " + key.dump()});
+                errors.push_back(
+                    {file, path + "/" + field + "/" + std::to_string(i), what + ", got " + key.dump()});
                 return;
             }
             lastTime = key[0].get<double>();
@@ -129,7 +133,8 @@ std::optional<Json> ParseTyped(std::string_view text, const std::string& file, c
     }
     auto it = doc.find("type");
     if (it == doc.end() || !it->is_string() || it->get<std::string>() != type) {
-        errors.push_back({file, "/type", "\"" + type + "\"" + (it == doc.end() ? "" : ", got " + it->dump())});
+        errors.push_back(
+            {file, "/type", "\"" + type + "\"" + (it == doc.end() ? "" : ", got " + it->dump())});
         return std::nullopt;
     }
     return doc;
@@ -143,19 +148,22 @@ std::optional<UpgradeType> UpgradeTypeFrom(const std::string& s) {
 }
 
 std::optional<SpeedTargets> SpeedTargetFrom(const std::string& s) {
-    static const char* names[] = {"PlayerMoveSpeed", "PlayerFireClearSpeed", "VolunteerRecruitmentSpeed", "SiloFillSpeed"};
+    static const char* names[] = {"PlayerMoveSpeed", "PlayerFireClearSpeed", "VolunteerRecruitmentSpeed",
+                                  "SiloFillSpeed"};
     for (int i = 0; i < 4; ++i)
         if (s == names[i]) return static_cast<SpeedTargets>(i);
     return std::nullopt;
 }
 
-std::optional<std::string> ReadAsset(const std::string& name, std::string& file, std::vector<UpgradeAssetError>& errors) {
+std::optional<std::string> ReadAsset(const std::string& name, std::string& file,
+                                     std::vector<UpgradeAssetError>& errors) {
     const std::filesystem::path path = UpgradeAssets::Directory() / name;
     file = path.string();
     std::string error;
     auto content = Engine::ReadText(path, &error);
     if (!content) {
-        errors.push_back({file, "/", "a readable upgrade file" + (error.empty() ? std::string() : " (" + error + ")")});
+        errors.push_back(
+            {file, "/", "a readable upgrade file" + (error.empty() ? std::string() : " (" + error + ")")});
         return std::nullopt;
     }
     return std::move(content->text);
@@ -208,7 +216,8 @@ std::vector<std::shared_ptr<const UpgradeBase>> UpgradeAssets::ParseFrameworkUpg
         if (auto t = UpgradeTypeFrom(typeName))
             d.upgradeType = *t;
         else
-            f.Fail("upgradeType", "one of Player, Department, Vehicle, Water, Volunteer, got \"" + typeName + "\"");
+            f.Fail("upgradeType",
+                   "one of Player, Department, Vehicle, Water, Volunteer, got \"" + typeName + "\"");
         f.String("upgradeKeyName", d.upgradeKeyName, true);
         f.String("upgradeSprite", d.upgradeSprite);
         f.String("upgradeText", d.upgradeText, true);
@@ -230,18 +239,23 @@ std::vector<std::shared_ptr<const UpgradeBase>> UpgradeAssets::ParseFrameworkUpg
             f.Bool("roundToInt", roundToInt);
             f.String("speedTarget", target);
             if (!SpeedTargetFrom(target))
-                f.Fail("speedTarget", "one of PlayerMoveSpeed, PlayerFireClearSpeed, VolunteerRecruitmentSpeed, "
-                                      "SiloFillSpeed, got \"" + target + "\"");
+                f.Fail("speedTarget",
+                       "one of PlayerMoveSpeed, PlayerFireClearSpeed, VolunteerRecruitmentSpeed, "
+                       "SiloFillSpeed, got \"" +
+                           target + "\"");
         } else if (kind != "UpgradeBase" && kind != "UpgradeTest" && kind != "UpgradeZone") {
-            f.Fail("kind", "one of UpgradeBase, UpgradeSpeed, UpgradeZone, UpgradeTest, got \"" + kind + "\"");
+            f.Fail("kind",
+                   "one of UpgradeBase, UpgradeSpeed, UpgradeZone, UpgradeTest, got \"" + kind + "\"");
         }
         f.RefuseUnknown();
         for (const auto& k : keys)
-            if (k == d.upgradeKeyName) f.Fail("upgradeKeyName", "a key no earlier upgrade uses, got \"" + k + "\"");
+            if (k == d.upgradeKeyName)
+                f.Fail("upgradeKeyName", "a key no earlier upgrade uses, got \"" + k + "\"");
         if (errors.size() != entryErrors) continue;
         keys.push_back(d.upgradeKeyName);
         if (kind == "UpgradeSpeed")
-            result.push_back(std::make_shared<UpgradeSpeed>(d, speedCurve, roundToInt, *SpeedTargetFrom(target)));
+            result.push_back(
+                std::make_shared<UpgradeSpeed>(d, speedCurve, roundToInt, *SpeedTargetFrom(target)));
         else if (kind == "UpgradeZone")
             result.push_back(std::make_shared<UpgradeZone>(d));
         else if (kind == "UpgradeTest")
@@ -253,7 +267,8 @@ std::vector<std::shared_ptr<const UpgradeBase>> UpgradeAssets::ParseFrameworkUpg
     return result;
 }
 
-std::array<StartUpgradeAsset, 4> UpgradeAssets::ParseStartUpgrades(std::string_view text, const std::string& file,
+std::array<StartUpgradeAsset, 4> UpgradeAssets::ParseStartUpgrades(std::string_view text,
+                                                                   const std::string& file,
                                                                    std::vector<UpgradeAssetError>& errors) {
     std::array<StartUpgradeAsset, 4> result = BuiltInStartUpgrades();
     auto doc = ParseTyped(text, file, "StartUpgrades", errors);
@@ -293,7 +308,8 @@ std::vector<std::shared_ptr<const UpgradeBase>> UpgradeAssets::LoadFrameworkUpgr
     std::vector<UpgradeAssetError>& errors) {
     std::string file;
     auto text = ReadAsset(FrameworkFile, file, errors);
-    return text ? ParseFrameworkUpgrades(*text, file, errors) : std::vector<std::shared_ptr<const UpgradeBase>>{};
+    return text ? ParseFrameworkUpgrades(*text, file, errors)
+                : std::vector<std::shared_ptr<const UpgradeBase>>{};
 }
 
 std::array<StartUpgradeAsset, 4> UpgradeAssets::LoadStartUpgrades(std::vector<UpgradeAssetError>& errors) {
@@ -309,10 +325,14 @@ std::array<StartUpgradeAsset, 4> UpgradeAssets::BuiltInStartUpgrades() {
         return c;
     };
     std::array<StartUpgradeAsset, 4> a;
-    a[0] = {"INCOME", "Coin", curve({{0, 1}, {40, 5}}), curve({{1, 60}, {10, 600}, {50, 6000}}), "+", " LEVELS"};
-    a[1] = {"START LEVEL", "ArrowUp", curve({{0, 0}, {50, 50}}), curve({{1, 50}, {10, 500}, {50, 5000}}), "+", " LEVELS"};
-    a[2] = {"SHIELD", "Shield", curve({{0, 0}, {10, 10}}), curve({{1, 80}, {10, 800}, {40, 4000}}), "+", " LEVELS"};
-    a[3] = {"POWER", "Star", curve({{0, 0}, {18, 18}}), curve({{1, 100}, {10, 1000}, {40, 5000}}), "+", " LEVELS"};
+    a[0] = {"INCOME", "Coin",   curve({{0, 1}, {40, 5}}), curve({{1, 60}, {10, 600}, {50, 6000}}),
+            "+",      " LEVELS"};
+    a[1] = {"START LEVEL", "ArrowUp", curve({{0, 0}, {50, 50}}), curve({{1, 50}, {10, 500}, {50, 5000}}),
+            "+",           " LEVELS"};
+    a[2] = {"SHIELD", "Shield", curve({{0, 0}, {10, 10}}), curve({{1, 80}, {10, 800}, {40, 4000}}),
+            "+",      " LEVELS"};
+    a[3] = {"POWER", "Star",   curve({{0, 0}, {18, 18}}), curve({{1, 100}, {10, 1000}, {40, 5000}}),
+            "+",     " LEVELS"};
     return a;
 }
 

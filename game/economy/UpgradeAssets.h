@@ -48,7 +48,8 @@ public:
                                                                std::vector<UpgradeAssetError>& errors);
 
     // The shipped files; what went wrong is appended to `errors`.
-    static std::vector<std::shared_ptr<const UpgradeBase>> LoadFrameworkUpgrades(std::vector<UpgradeAssetError>& errors);
+    static std::vector<std::shared_ptr<const UpgradeBase>> LoadFrameworkUpgrades(
+        std::vector<UpgradeAssetError>& errors);
     static std::array<StartUpgradeAsset, 4> LoadStartUpgrades(std::vector<UpgradeAssetError>& errors);
 
     // The shipped start upgrades, or the built-in ones (logged) when the file cannot be used.

@@ -38,7 +38,8 @@ void UpgradeBase::OnUpgraded(ActiveSaveData* save) {
     OnUpgradedStart.Invoke();
     if (save) {
         // A damaged negative level starts again from 0 rather than climbing back through debt.
-        upgradeLevelContainer = std::min(Engine::SatAdd(std::max(0, upgradeLevelContainer), 1), data.maxReachableLevel);
+        upgradeLevelContainer =
+            std::min(Engine::SatAdd(std::max(0, upgradeLevelContainer), 1), data.maxReachableLevel);
         CalculateCost();
         const VantorCore::UpgradeSaveData* existing = GetSave(*save);
         const int32_t count = existing ? Engine::SatAdd(existing->upgradePurchaseCount, 1) : 1;

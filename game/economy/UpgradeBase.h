@@ -46,8 +46,12 @@ class UpgradeBase {
 public:
     explicit UpgradeBase(UpgradeDefinition definition = {}) : data(std::move(definition)) {}
     virtual ~UpgradeBase() = default;
-    UpgradeBase(const UpgradeBase& other) : data(other.data), upgradeLevelContainer(other.upgradeLevelContainer),
-        currentCost(other.currentCost), isActive(other.isActive), globalMultiplier(other.globalMultiplier) {}
+    UpgradeBase(const UpgradeBase& other)
+        : data(other.data),
+          upgradeLevelContainer(other.upgradeLevelContainer),
+          currentCost(other.currentCost),
+          isActive(other.isActive),
+          globalMultiplier(other.globalMultiplier) {}
     UpgradeBase& operator=(const UpgradeBase&) = delete;
 
     // A field-by-field copy of the same kind; the notifications are not copied.
@@ -137,7 +141,10 @@ enum class SpeedTargets : int32_t {
 class UpgradeSpeed final : public UpgradeBase {
 public:
     UpgradeSpeed(UpgradeDefinition definition, Engine::Curve curve, bool round, SpeedTargets target)
-        : UpgradeBase(std::move(definition)), speedCurve(std::move(curve)), roundToInt(round), speedTarget(target) {}
+        : UpgradeBase(std::move(definition)),
+          speedCurve(std::move(curve)),
+          roundToInt(round),
+          speedTarget(target) {}
     std::shared_ptr<UpgradeBase> Clone() const override { return std::make_shared<UpgradeSpeed>(*this); }
 
     void OnUpgraded(ActiveSaveData* save) override;

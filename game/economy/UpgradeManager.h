@@ -39,17 +39,23 @@ public:
     void Initialize() override;
     void SetRemoteData();
     void CloneData();
-    void LoadAllUpgrades(const std::vector<VantorCore::UpgradeSaveData>& allUpgradesFromSave, ActiveSaveData& save);
+    void LoadAllUpgrades(const std::vector<VantorCore::UpgradeSaveData>& allUpgradesFromSave,
+                         ActiveSaveData& save);
 
     void SetAuthoredUpgrades(std::vector<std::shared_ptr<const UpgradeBase>> upgrades) {
         allUpgradesList = std::move(upgrades);
     }
-    const std::vector<std::shared_ptr<const UpgradeBase>>& AuthoredUpgrades() const { return allUpgradesList; }
+    const std::vector<std::shared_ptr<const UpgradeBase>>& AuthoredUpgrades() const {
+        return allUpgradesList;
+    }
     const std::vector<std::shared_ptr<UpgradeBase>>& AllUpgradesList() const { return allUpgradesListClones; }
     UpgradeBase* GetUpgradeClone(std::string_view key) const;
     // The runtime copy standing for an authored upgrade (the same key), or null.
-    UpgradeBase* GetClone(const UpgradeBase& definition) const { return GetUpgradeClone(definition.UpgradeKeyName()); }
-    static const VantorCore::UpgradeSaveData* GetUpgradeSaveData(const UpgradeBase& upgrade, const ActiveSaveData& save) {
+    UpgradeBase* GetClone(const UpgradeBase& definition) const {
+        return GetUpgradeClone(definition.UpgradeKeyName());
+    }
+    static const VantorCore::UpgradeSaveData* GetUpgradeSaveData(const UpgradeBase& upgrade,
+                                                                 const ActiveSaveData& save) {
         return upgrade.GetSave(save);
     }
 
@@ -66,7 +72,9 @@ public:
     Engine::Event<UpgradeManager&> OnActivateUpgrades;
 
     const std::map<std::string, int32_t>& UpgradeOverrideStartPriceData() const { return overrideStartPrice; }
-    const std::map<std::string, int32_t>& UpgradeOverrideCostPerLevelPriceData() const { return overrideCostPerLevel; }
+    const std::map<std::string, int32_t>& UpgradeOverrideCostPerLevelPriceData() const {
+        return overrideCostPerLevel;
+    }
 
 private:
     std::vector<std::shared_ptr<const UpgradeBase>> allUpgradesList;

@@ -34,8 +34,9 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        for (const char* name : {Game::UpgradePanels::StartUpgradePanel, Game::UpgradePanels::EndUpgradeChoice,
-                                 Game::UpgradePanels::TimedProgress, Game::UpgradePanels::ProgressPart})
+        for (const char* name :
+             {Game::UpgradePanels::StartUpgradePanel, Game::UpgradePanels::EndUpgradeChoice,
+              Game::UpgradePanels::TimedProgress, Game::UpgradePanels::ProgressPart})
             Engine::Prefabs::Unregister(name);
         VantorCore::Singleton::RemoveAll();
         Game::UpgradeValues::Reset();
@@ -62,23 +63,28 @@ protected:
 TEST_F(UpgradePanelLayout, EveryUpgradeButtonIsOnScreenAndClearOfTheOthersInBothOrientations) {
     auto* start = world->Find<Game::StartUpgradeManager>();
     ASSERT_NE(start, nullptr);
-    ASSERT_EQ(Buttons().size(), 4u) << "income and level on the start panel, shield and power on the win screen";
-    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{720, 1560}, std::pair{2340, 1080}}) {
+    ASSERT_EQ(Buttons().size(), 4u)
+        << "income and level on the start panel, shield and power on the win screen";
+    for (auto [w, h] :
+         {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{720, 1560}, std::pair{2340, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         start->mainRoot->SetActive(true);
         ui->winPanel->SetActive(true);
         Screen(w, h);
-        const Engine::Ui::UiRect screen{Engine::Vec2(0.0f), Engine::Vec2(static_cast<float>(w), static_cast<float>(h))};
+        const Engine::Ui::UiRect screen{Engine::Vec2(0.0f),
+                                        Engine::Vec2(static_cast<float>(w), static_cast<float>(h))};
         const auto buttons = Buttons();
         for (size_t i = 0; i < buttons.size(); ++i) {
             const auto r = RectOf(buttons[i]);
             EXPECT_FALSE(r.Empty());
             EXPECT_EQ(screen.Intersect(r), r) << buttons[i]->GetGameObject().Name() << " leaves the screen";
             for (size_t j = i + 1; j < buttons.size(); ++j) {
-                if ((buttons[i]->StartType() <= Game::StartTypes::Level) != (buttons[j]->StartType() <= Game::StartTypes::Level))
+                if ((buttons[i]->StartType() <= Game::StartTypes::Level) !=
+                    (buttons[j]->StartType() <= Game::StartTypes::Level))
                     continue;  // the two panels are never shown together
                 EXPECT_TRUE(r.Intersect(RectOf(buttons[j])).Empty())
-                    << buttons[i]->GetGameObject().Name() << " overlaps " << buttons[j]->GetGameObject().Name();
+                    << buttons[i]->GetGameObject().Name() << " overlaps "
+                    << buttons[j]->GetGameObject().Name();
             }
         }
         if (w > h) {
@@ -102,7 +108,8 @@ TEST_F(UpgradePanelLayout, ACardShowsThePriceWithACoinOrTheAdvertBadgeAndSquashe
     EXPECT_TRUE(advert->ActiveSelf());
     EXPECT_FALSE(price->ActiveSelf());
     EXPECT_TRUE(income->extraRoot->ActiveSelf()) << "an advert grants two levels: the ribbon says so";
-    EXPECT_TRUE(income->disableRoot->ActiveInHierarchy()) << "nothing can be bought without a progress record";
+    EXPECT_TRUE(income->disableRoot->ActiveInHierarchy())
+        << "nothing can be bought without a progress record";
     score->IncreaseScore(1000);
     EXPECT_FALSE(income->IsRewarded());
     EXPECT_TRUE(price->ActiveSelf());

@@ -47,7 +47,8 @@ public:
     void PlayPurchaseEffect() override { lines.push_back("fx"); }
     void PlayLevelUpParticle() override { lines.push_back("particle"); }
     void ReportStartUpgrade(const std::string& eventName, int newLevel, Game::StartTypes type) override {
-        lines.push_back(eventName + " " + std::string(Game::StartTypeName(type)) + " " + std::to_string(newLevel));
+        lines.push_back(eventName + " " + std::string(Game::StartTypeName(type)) + " " +
+                        std::to_string(newLevel));
     }
     void ShowNotice(const std::string& text) override { lines.push_back("notice " + text); }
     int Count(const std::string& line) const {
@@ -61,7 +62,9 @@ public:
 class HeldAdverts : public Engine::Component, public Game::IRewardedAds {
 public:
     std::vector<std::shared_ptr<Game::IAdReward>> pending;
-    void PlayRewardedAd(std::shared_ptr<Game::IAdReward> reward) override { pending.push_back(std::move(reward)); }
+    void PlayRewardedAd(std::shared_ptr<Game::IAdReward> reward) override {
+        pending.push_back(std::move(reward));
+    }
     void FinishAll() {
         auto list = std::move(pending);
         for (auto& r : list) r->OnReward();
@@ -72,8 +75,8 @@ class EconomyWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device device;
-        data = std::filesystem::temp_directory_path() / ("vantor-economy-" + std::to_string(device()) + "-" +
-                                                         std::to_string(device()));
+        data = std::filesystem::temp_directory_path() /
+               ("vantor-economy-" + std::to_string(device()) + "-" + std::to_string(device()));
         std::filesystem::create_directories(data);
         Engine::DataFolder::SetOverride(data);
         VantorCore::Singleton::RemoveAll();

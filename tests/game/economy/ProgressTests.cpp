@@ -61,8 +61,10 @@ TEST_F(Clock, APauseFreezesElapsedTimeWithoutEndingTheClock) {
 }
 
 TEST(TimerText, MinutesAndZeroPaddedSeconds) {
-    const std::pair<int, const char*> cases[] = {{0, "0:00"}, {9, "0:09"}, {65, "1:05"}, {75, "1:15"}, {3600, "60:00"}};
-    for (const auto& [seconds, text] : cases) EXPECT_EQ(TimeHelper::ConvertSecondsToTimerString(seconds), text);
+    const std::pair<int, const char*> cases[] = {
+        {0, "0:00"}, {9, "0:09"}, {65, "1:05"}, {75, "1:15"}, {3600, "60:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(TimeHelper::ConvertSecondsToTimerString(seconds), text);
 }
 
 TEST_F(Clock, RemainingDurationCountsWholeSecondsOfTheGameClockAndStopsAtZero) {
@@ -113,7 +115,8 @@ TEST_F(Progress, PartsLightUpInTurnAndTheBarFillsAtItsSpeed) {
     Frames(60);
     EXPECT_FLOAT_EQ(panel->progressImage->fillAmount, 0.5f) << "it stops at the percentage";
     Frames(70);
-    EXPECT_NEAR(panel->PartToggle(1)->GetTransform().LocalScale().x, 1.25f, 1e-5f) << "the current part stands out";
+    EXPECT_NEAR(panel->PartToggle(1)->GetTransform().LocalScale().x, 1.25f, 1e-5f)
+        << "the current part stands out";
 }
 
 TEST_F(Progress, BeyondTheMaximumThePercentStaysFullAndEveryStepFinishesAgain) {
@@ -165,7 +168,8 @@ TEST_F(Progress, OverlappingPulsesExtendOneAndTheLabelEndsAtItsSize) {
     EXPECT_TRUE(panel->IsTimerBoing()) << "the later requests extended the pulse";
     Frames(30);
     EXPECT_FALSE(panel->IsTimerBoing());
-    EXPECT_EQ(label->GetTransform().LocalScale(), Engine::Vec3(2.0f)) << "back to its own size, not a pulsed one";
+    EXPECT_EQ(label->GetTransform().LocalScale(), Engine::Vec3(2.0f))
+        << "back to its own size, not a pulsed one";
     // Hidden mid-pulse, the label is put back at once.
     panel->PlayBoingTimer();
     Frames(5);

@@ -63,7 +63,8 @@ TEST_F(StartUpgrades, AMoneyPurchaseTakesThePriceSavesAndRaisesTheNextPrice) {
     const Game::ActiveSaveData saved = ReadSave();
     EXPECT_EQ(saved.startUpgradeIncomeLevel, 1);
     EXPECT_EQ(saved.score, 0);
-    EXPECT_EQ(feedback->lines, (std::vector<std::string>{"particle", "fx", "start_upgrade_purchased Income 1"}));
+    EXPECT_EQ(feedback->lines,
+              (std::vector<std::string>{"particle", "fx", "start_upgrade_purchased Income 1"}));
 }
 
 TEST_F(StartUpgrades, AdvertLevelsDoNotRaiseTheMoneyPriceForEachRemoteCount) {
@@ -98,8 +99,8 @@ TEST_F(StartUpgrades, AdvertLevelsDoNotRaiseTheMoneyPriceForEachRemoteCount) {
         EXPECT_EQ(LevelText(level), "Level " + std::to_string(c.levels + 1));
         EXPECT_EQ(UpgradeValues::CurrentLevelValue, c.levels + 1) << "the value curve at the new level";
         const std::string lvl = std::to_string(c.levels);
-        EXPECT_EQ(feedback->lines,
-                  (std::vector<std::string>{"fx", "start_upgrade_purchased Level " + lvl, "rw_start_upgrade_purchased Level " + lvl}))
+        EXPECT_EQ(feedback->lines, (std::vector<std::string>{"fx", "start_upgrade_purchased Level " + lvl,
+                                                             "rw_start_upgrade_purchased Level " + lvl}))
             << "the level upgrade leaves its sparkle to the ball";
         Engine::Destroy(&ads->GetGameObject());
         Engine::Destroy(&level->GetGameObject());
@@ -216,7 +217,8 @@ TEST_F(StartUpgrades, RebuildingKeepsOneHandlerOnTheProcessWideNotificationAndDe
 }
 
 TEST_F(StartUpgrades, RemoteCurvesReplaceTheAuthoredOnes) {
-    Remote({"v1_end_upgrade_power_override_value_curve=10,0,20", "v1_end_upgrade_power_override_price_curve=bad"});
+    Remote({"v1_end_upgrade_power_override_value_curve=10,0,20",
+            "v1_end_upgrade_power_override_price_curve=bad"});
     host->record->endUpgradePowerLevel = 5;
     StartUpgradeButton* power = Button(StartTypes::Power);
     power->Build();

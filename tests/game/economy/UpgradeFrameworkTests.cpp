@@ -14,7 +14,8 @@ using Game::UpgradeBase;
 using Game::UpgradeDefinition;
 using Game::UpgradeManager;
 
-UpgradeDefinition Definition(const std::string& key, float start = 50, int32_t perLevel = 30, int32_t cap = 99) {
+UpgradeDefinition Definition(const std::string& key, float start = 50, int32_t perLevel = 30,
+                             int32_t cap = 99) {
     UpgradeDefinition d;
     d.upgradeKeyName = key;
     d.upgradeText = key + " text";
@@ -43,16 +44,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OverrideCase{"", {}}, OverrideCase{"   ", {}},
         OverrideCase{"lane,100,25/boost,500,0", {{"boost", 500, 0}, {"lane", 100, 25}}},
-        OverrideCase{"lane,100", {}},                        // too few parts
-        OverrideCase{"lane,100,25,7", {}},                   // too many
-        OverrideCase{"lane,100,2.5", {}},                    // not an integer
-        OverrideCase{"lane,2147483648,1", {}},               // beyond int32
+        OverrideCase{"lane,100", {}},           // too few parts
+        OverrideCase{"lane,100,25,7", {}},      // too many
+        OverrideCase{"lane,100,2.5", {}},       // not an integer
+        OverrideCase{"lane,2147483648,1", {}},  // beyond int32
         OverrideCase{"lane,-2147483648,1", {{"lane", INT32_MIN, 1}}},
         OverrideCase{"lane, 100 , +25 ", {{"lane", 100, 25}}},  // white space around numbers, a sign
-        OverrideCase{" lane,1,2", {{" lane", 1, 2}}},        // the key is not trimmed
-        OverrideCase{"lane,1,2/lane,3,4", {{"lane", 1, 2}}}, // the first entry of a key wins
-        OverrideCase{"lane,x,2/lane,3,4", {{"lane", 3, 4}}}, // a rejected entry does not claim its key
-        OverrideCase{"/ /lane,1,2//", {{"lane", 1, 2}}}));   // empty entries are skipped
+        OverrideCase{" lane,1,2", {{" lane", 1, 2}}},           // the key is not trimmed
+        OverrideCase{"lane,1,2/lane,3,4", {{"lane", 1, 2}}},    // the first entry of a key wins
+        OverrideCase{"lane,x,2/lane,3,4", {{"lane", 3, 4}}},    // a rejected entry does not claim its key
+        OverrideCase{"/ /lane,1,2//", {{"lane", 1, 2}}}));      // empty entries are skipped
 
 TEST(UpgradePrice, StartPlusCostPerLevelTimesTheLevelWithinZeroAndTheCap) {
     struct Case {
@@ -116,7 +117,9 @@ TEST(UpgradeLevels, TemporaryAndResettableUpgradesWriteLevelZeroKeepingTheCount)
     r.ResetUpgrade(save);
     plain.ResetUpgrade(save);
     plain.ApplyUpgradeFromSave(save);
-    auto record = [&](const std::string& key) { return *Game::UpgradeManager::GetUpgradeSaveData(UpgradeBase(Definition(key)), save); };
+    auto record = [&](const std::string& key) {
+        return *Game::UpgradeManager::GetUpgradeSaveData(UpgradeBase(Definition(key)), save);
+    };
     EXPECT_EQ(record("t"), (VantorCore::UpgradeSaveData{"t", 0, 1}));
     EXPECT_EQ(record("r"), (VantorCore::UpgradeSaveData{"r", 0, 1}));
     EXPECT_EQ(record("p"), (VantorCore::UpgradeSaveData{"p", 1, 1}));
@@ -231,13 +234,17 @@ TEST_F(UpgradeAssetFiles, BrokenFieldsAreNamedWithTheFileAndWhatWasExpected) {
               {"upgradeKeyName": "a", "upgradeText": "A again", "startCost": -1, "colour": "red"}]})",
         "cat.json", errors);
     EXPECT_TRUE(upgrades.empty()) << "a broken catalogue is not used";
-    EXPECT_EQ(Fields(), "/upgrades/1/speedCurve/1 /upgrades/2/startCost /upgrades/2/colour /upgrades/2/upgradeKeyName ");
+    EXPECT_EQ(
+        Fields(),
+        "/upgrades/1/speedCurve/1 /upgrades/2/startCost /upgrades/2/colour /upgrades/2/upgradeKeyName ");
     for (const auto& e : errors) EXPECT_EQ(e.file, "cat.json");
 
     errors.clear();
     Game::UpgradeAssets::ParseStartUpgrades(R"({"type": "StartUpgrades", "upgrades": {"Income": {"name": "I",
-        "valueCurve": [[0, 1]], "priceCurve": "cheap"}, "Lvl": {}}})", "start.json", errors);
-    EXPECT_EQ(Fields(), "/upgrades/Income/priceCurve /upgrades/Level /upgrades/Shield /upgrades/Power /upgrades/Lvl ");
+        "valueCurve": [[0, 1]], "priceCurve": "cheap"}, "Lvl": {}}})",
+                                            "start.json", errors);
+    EXPECT_EQ(Fields(),
+              "/upgrades/Income/priceCurve /upgrades/Level /upgrades/Shield /upgrades/Power /upgrades/Lvl ");
     errors.clear();
     Game::UpgradeAssets::ParseStartUpgrades("[1, 2", "start.json", errors);
     ASSERT_EQ(errors.size(), 1u);
@@ -246,7 +253,8 @@ TEST_F(UpgradeAssetFiles, BrokenFieldsAreNamedWithTheFileAndWhatWasExpected) {
 
 TEST_F(UpgradeAssetFiles, AMissingOrDamagedShippedFileIsReportedAndTheGameKeepsBuiltInValues) {
     std::random_device device;
-    const auto root = std::filesystem::temp_directory_path() / ("vantor-upgrade-assets-" + std::to_string(device()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("vantor-upgrade-assets-" + std::to_string(device()));
     std::filesystem::create_directories(root / "upgrades");
     std::ofstream(root / "upgrades" / Game::UpgradeAssets::StartFile) << R"({"type": "StartUpgrades"})";
     const auto previous = Engine::Assets::Root();
@@ -256,7 +264,8 @@ TEST_F(UpgradeAssetFiles, AMissingOrDamagedShippedFileIsReportedAndTheGameKeepsB
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].file.find(Game::UpgradeAssets::FrameworkFile), std::string::npos);
     EXPECT_EQ(problems[1].fieldPath, "/upgrades");
-    EXPECT_FLOAT_EQ(Game::UpgradeAssets::StartUpgradeOrDefault(Game::StartTypes::Income).valueCurve.Evaluate(0), 1.0f);
+    EXPECT_FLOAT_EQ(
+        Game::UpgradeAssets::StartUpgradeOrDefault(Game::StartTypes::Income).valueCurve.Evaluate(0), 1.0f);
     Engine::Assets::SetRoot(previous);
     Game::UpgradeAssets::ClearCache();
     std::filesystem::remove_all(root);
