@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateHandler.h"
+#include "game/economy/StartUpgradeManager.h"
 #include "game/input/HorizontalSwerveInputController.h"
 #include "game/level/CollectableController.h"
 #include "game/level/EnemyBase.h"
@@ -226,9 +227,50 @@ int32_t Balance(Game::GameManager& gm) {
 
 }  // namespace
 
+void AutoPlayer::CountPurchase() {
+    if (!pressedUpgrade) return;
+    Game::StartUpgradeButton* button = pressedUpgrade.Get();
+    pressedUpgrade = nullptr;
+    if (!button || button->GetLevel() <= pressedLevel) {
+        ++shopMisses;
+        return;
+    }
+    boughtBeforeRun += button->GetLevel() - pressedLevel;
+    spentBeforeRun += pressedPrice;
+}
+
+bool AutoPlayer::Shop() {
+    CountPurchase();
+    // A press that buys nothing (the button moved, or would not take it) is not tried for ever.
+    if (shop == ShopPolicy::None || shopMisses >= 3) return false;
+    Game::StartUpgradeManager* panel = World::Current().Find<Game::StartUpgradeManager>();
+    if (!panel || !panel->IsShown() || !gameManager) return false;
+    const int32_t balance = Balance(*gameManager.Get());
+    Game::StartUpgradeButton* cheapest = nullptr;
+    for (const auto& ref : panel->startUpgradeButtonList) {
+        Game::StartUpgradeButton* b = ref.Get();
+        const Ui::Button* target = b ? b->targetButton.Get() : nullptr;
+        if (!b || b->IsRewarded() || !target || !target->interactable || b->GetPrice() > balance) continue;
+        if (!cheapest || b->GetPrice() < cheapest->GetPrice()) cheapest = b;
+    }
+    if (!cheapest) return false;
+    pressedUpgrade = cheapest;
+    pressedLevel = cheapest->GetLevel();
+    pressedPrice = cheapest->GetPrice();
+    PressButtonCentre(cheapest->targetButton.Get());
+    return true;
+}
+
 void AutoPlayer::BeginRun(Game::PlayerManager* player) {
     ++tally.levelsStarted;
     current = RunRecord{};
+    current.upgradesBought = boughtBeforeRun;
+    current.moneySpent = spentBeforeRun;
+    tally.upgradesBought += boughtBeforeRun;
+    tally.moneySpent += spentBeforeRun;
+    boughtBeforeRun = 0;
+    spentBeforeRun = 0;
+    shopMisses = 0;
     Game::GameManager* gm = gameManager.Get();
     if (fixedLevel > 0)
         current.level = fixedLevel;
@@ -302,6 +344,8 @@ void AutoPlayer::Update() {
                 return;
             }
             if (!player) break;
+            // Money first: a press on an upgrade is not a touch that starts the run.
+            if (!fingerDown && Shop()) break;
             if (!fingerDown) {
                 finger = ScreenCentre();
                 input->Press(finger);
@@ -327,9 +371,9 @@ void AutoPlayer::Update() {
 std::string AutoPlayer::Describe(const RunRecord& run) {
     std::ostringstream out;
     out << "level " << run.level << ": " << (run.won ? "won" : "failed") << ", ball level " << run.numberLevel
-        << " (best " << run.bestNumberLevel << "), money " << run.money << " ("
-        << (run.moneyGained >= 0 ? "+" : "") << run.moneyGained << "), " << std::fixed << std::setprecision(1)
-        << run.seconds << " s";
+        << " (best " << run.bestNumberLevel << "), money " << run.money << " (" << (run.moneyGained >= 0 ? "+" : "")
+        << run.moneyGained << "), " << std::fixed << std::setprecision(1) << run.seconds << " s, upgrades "
+        << run.upgradesBought << " bought, " << run.moneySpent << " spent";
     return out.str();
 }
 
@@ -337,7 +381,7 @@ std::string AutoPlayer::Summary() const {
     std::ostringstream out;
     out << tally.levelsStarted << " levels started, " << tally.wins << " won, " << tally.fails << " failed; "
         << "level number " << tally.levelNumber << ", money " << tally.money << ", best ball level "
-        << tally.bestNumberLevel;
+        << tally.bestNumberLevel << ", upgrades " << tally.upgradesBought << " bought, " << tally.moneySpent << " spent";
     return out.str();
 }
 

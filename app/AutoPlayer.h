@@ -21,6 +21,7 @@ class GameManager;
 class UIManager;
 class ObstacleBase;
 class PlayerManager;
+class StartUpgradeButton;
 }  // namespace Game
 
 namespace App {
@@ -34,7 +35,12 @@ struct RunRecord {
     int32_t money = 0;        // the balance after the run
     int32_t moneyGained = 0;
     double seconds = 0;       // simulated time from the first touch to the end screen
+    int32_t upgradesBought = 0;  // start-upgrade levels bought before the run
+    int32_t moneySpent = 0;      // what they cost
 };
+
+// What the built-in player does with its money before a run.
+enum class ShopPolicy { None, Cheapest };
 
 // Plays the game with a finger of its own, through the same input a hand gives: a touch starts the
 // level, a held drag steers towards what is worth taking and away from what costs levels, and the
@@ -48,10 +54,14 @@ public:
         int32_t money = 0;
         int32_t levelNumber = 0;
         int32_t bestNumberLevel = 0;
+        int32_t upgradesBought = 0;
+        int32_t moneySpent = 0;
     };
 
     Engine::SyntheticInput* input = nullptr;
     int fixedLevel = 0;  // when only one level is played, its number for the records
+    // Before each run it buys, one press at a time, the cheapest start upgrade it can pay for.
+    ShopPolicy shop = ShopPolicy::Cheapest;
 
     const Tally& Result() const { return tally; }
     const std::vector<RunRecord>& Runs() const { return runs; }
@@ -69,6 +79,10 @@ private:
     void Steer(Game::PlayerManager& player);
     float ChooseSide(Game::PlayerManager& player, float currentSide, float bound) const;
     void PressButtonCentre(const Engine::Component* button);
+    // Presses the cheapest affordable start upgrade on the shown start panel; false when there is
+    // none (or shopping is off), so the run can start.
+    bool Shop();
+    void CountPurchase();
     void LiftFinger();
     Engine::Vec2 ScreenCentre() const;
 
@@ -82,6 +96,13 @@ private:
     RunRecord current;
     double runStartedAt = 0;
     int32_t moneyAtStart = 0;
+    // The purchase pressed last, checked on the next frame: the button and its level and price then.
+    Engine::Ref<Game::StartUpgradeButton> pressedUpgrade;
+    int32_t pressedLevel = 0;
+    int32_t pressedPrice = 0;
+    int32_t boughtBeforeRun = 0;
+    int32_t spentBeforeRun = 0;
+    int shopMisses = 0;
     Engine::Ref<Game::UIManager> uiManager;
     Engine::Ref<Game::GameManager> gameManager;
     // What the road holds, gathered once when a run starts: the level builds it all up front.

@@ -13,6 +13,7 @@
 #include "game/analytics/PublisherEvents.h"
 #include "game/content/ContentPrefabs.h"
 #include "game/content/LevelSet.h"
+#include "game/content/UpgradePanels.h"
 #include "game/core/BetweenScenesValueSetter.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateHandler.h"
@@ -20,7 +21,8 @@
 #include "game/core/ScreenLoader.h"
 #include "game/core/bindings/GameManagerEventBinders.h"
 #include "game/economy/ScoreManager.h"
-#include "game/economy/UpgradeValues.h"
+#include "game/economy/UpgradeAssets.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/input/InputManager.h"
 #include "game/level/Level.h"
 #include "game/player/BallSettingsAssets.h"
@@ -75,6 +77,9 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
         levelManager->SetLevelToPlay(onlyLevel - 1);
     }
     managers->AddComponent<Game::ScoreManager>();
+    std::vector<Game::UpgradeAssetError> upgradeErrors;
+    managers->AddComponent<Game::UpgradeManager>()->SetAuthoredUpgrades(Game::UpgradeAssets::LoadFrameworkUpgrades(upgradeErrors));
+    for (const auto& e : upgradeErrors) Log::Error("Upgrades: " + e.Message());
     managers->AddComponent<Game::InputManager>();
     auto* pool = managers->AddComponent<Game::PoolManager>();
     Game::CoinPrefab::AddPool(*pool);
@@ -94,6 +99,7 @@ std::vector<std::string> GameProgram::CheckContent() {
     std::vector<std::string> problems = Game::ValidateLevelFolder(LevelsFolder());
     for (const auto& e : Game::BallSettingsAssets::ValidateShipped())
         problems.push_back(e.file + ": " + e.fieldPath + ": " + e.expected);
+    for (const auto& e : Game::UpgradeAssets::ValidateShipped()) problems.push_back(e.Message());
     return problems;
 }
 
@@ -132,6 +138,7 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     services->levels = Game::LoadLevelSet(LevelsFolder());
     Game::RegisterLevelPrefabs(services->levels);
     Game::ShellPrefabs::Register();
+    Game::UpgradePanels::Register();
     Game::SoundPrefabs::Register();
     Game::CameraPrefabs::Register();
     Game::CoinPrefab::Register();
@@ -140,9 +147,6 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     Game::PlayFx::UseHapticManager<Game::HapticManager>();
     Game::PlayFx::InstallLinks();
     (void)Game::SoundBank::WarmUpInBackground();
-    // The income start upgrade posts its multiplier when its button is built; until that panel is
-    // in the game, bonus walls pay at the base rate instead of nothing.
-    if (Game::UpgradeValues::CurrentIncomeValue == 0.0f) Game::UpgradeValues::ChangeCurrentIncomeValue(1.0f);
 
     // Sound and haptics live for the whole run, across scene loads.
     if (GameObject* audio = Instantiate(Game::SoundPrefabs::AudioManager)) world.DontDestroyOnLoad(audio);

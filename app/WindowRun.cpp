@@ -17,6 +17,10 @@ using namespace Engine;
 
 namespace {
 
+ShopPolicy ShopPolicyFrom(const std::string& name) {
+    return name == "none" ? ShopPolicy::None : ShopPolicy::Cheapest;
+}
+
 SessionOptions SessionFor(const RunOptions& options, bool autoplay, bool sound) {
     SessionOptions s;
     s.game = options.game;
@@ -81,7 +85,10 @@ int RunWindow(const RunOptions& options) {
             return 2;
         }
         AutoPlayer* autoplayer = session->Autoplayer();
-        if (autoplayer) autoplayer->fixedLevel = options.game.level;
+        if (autoplayer) {
+            autoplayer->fixedLevel = options.game.level;
+            autoplayer->shop = ShopPolicyFrom(options.autoplayShop);
+        }
         RunReporter reporter(autoplayer);
         session->Start();
 
@@ -120,6 +127,7 @@ int RunHeadless(const RunOptions& options) {
     GameSession session(SessionFor(options, true, false), nullptr);
     AutoPlayer& autoplayer = *session.Autoplayer();
     autoplayer.fixedLevel = options.game.level;
+    autoplayer.shop = ShopPolicyFrom(options.autoplayShop);
     RunReporter reporter(&autoplayer);
     // Unbounded runs still end: no level lasts ten minutes, so a stuck run is reported, not waited on.
     const int runs = options.runs > 0 ? options.runs : (options.frames > 0 ? 0 : 1);

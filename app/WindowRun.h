@@ -16,6 +16,7 @@ struct RunOptions {
     uint32_t seed = 1;
     bool autoplay = false;   // in a window, let the built-in player steer
     std::string screenshot;  // when set: play `frames` fixed frames offscreen-capable, save, quit
+    std::string autoplayShop = "cheapest";  // what the built-in player buys: "none" or "cheapest"
 };
 
 // Opens the window (or SDL's offscreen surface when there is no display) and plays. Returns the

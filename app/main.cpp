@@ -61,10 +61,14 @@ int main(int argc, char** argv) {
     cli.add_option("--level", run.game.level, "Play only this level (1 = the first), without saving progress")
         ->check(CLI::Range(1, 100000));
     cli.add_flag("--validate-levels", validateLevels,
-                 "Check the shipped levels and ball settings, print the result, quit");
+                 "Check the shipped levels, ball settings and upgrades, print the result, quit");
     cli.add_flag("--demo", demo,
                  "Run the engine's headless demo scene instead of the game and print what it did");
     cli.add_flag("--autoplay", run.autoplay, "In a window, let the built-in player steer");
+    cli.add_option("--autoplay-shop", run.autoplayShop,
+                   "What the built-in player buys before a run: none, or the cheapest start upgrade it can pay "
+                   "for (default)")
+        ->check(CLI::IsMember({"none", "cheapest"}));
     cli.add_flag("--bench", bench,
                  "Measure the game: every level simulated headless, memory, and (unless --headless) the "
                  "window's start-up and frame time; print the figures");
@@ -91,7 +95,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (validateLevels) {
-        std::cout << "levels and ball settings are valid\n";
+        std::cout << "levels, ball settings and upgrades are valid\n";
         return 0;
     }
     const int levelCount = App::GameProgram::ShippedLevelCount();

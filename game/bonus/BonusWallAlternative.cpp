@@ -52,9 +52,17 @@ void BonusWallAlternative::SubscribePlayerDetector() {
     detectorLinks += detector->OnFarAway.Connect([this] { JobDone(); });
     detectorLinks += detector->OnDistanceComplete.Connect([this](bool front) { FireOnPlayerDetect(front); });
     playerEnterLink.Disconnect();
-    // Only a powered wall is decided by the ball reaching it; the others by a block it touches.
-    if (IsBonusWall)
-        playerEnterLink = detector->OnCollisionEnterEvent.Connect([this](bool front) { FireOnPlayerEnter(front); });
+    // A powered wall is decided by the ball reaching it, the others by a block it touches. Whether
+    // the wall is powered is asked when the ball gets there: power bought after the section was
+    // built counts too.
+    playerEnterLink = detector->OnCollisionEnterEvent.Connect([this](bool front) {
+        if (PoweredNow()) FireOnPlayerEnter(front);
+    });
+}
+
+bool BonusWallAlternative::PoweredNow() const {
+    const Game::BonusManager* m = BonusManager.Get();
+    return m && m->BallPowerCheck();
 }
 
 bool BonusWallAlternative::CheckSuccessMigration() {
@@ -76,6 +84,8 @@ void BonusWallAlternative::SuccessfulMigration() {
 void BonusWallAlternative::FireOnPlayerEnter(bool atPlayerFront) {
     // The ball may touch two blocks of the row: the first touch decides, the rest are echoes.
     if (!InBonus() || decided) return;
+    // Decided now, with the power as it is now; a powered wall takes neither levels nor a shield.
+    IsBonusWall = PoweredNow();
     BonusWallBase::FireOnPlayerEnter(atPlayerFront);
     blockLinks.Clear();
     if (!IsBonusWall) return;

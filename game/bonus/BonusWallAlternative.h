@@ -25,6 +25,8 @@ public:
     bool CheckSuccessMigration() override;
     void FireOnPlayerDetect(bool /*atPlayerFront*/) override {}
     void FireOnPlayerEnter(bool atPlayerFront) override;
+    // Whether the ball passes this wall on power at this moment.
+    bool PoweredNow() const;
 
     float CubeCurrentScale() const { return cubeCurrentScale; }
 

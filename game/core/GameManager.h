@@ -12,8 +12,9 @@
 #include "game/core/IGameFlow.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LocalDiskSaveManager.h"
-#include "game/economy/IUpgradeManager.h"
+#include "game/economy/IProgressSaveHost.h"
 #include "game/economy/ScoreManager.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/input/InputManager.h"
 #include "game/level/ICosmeticManager.h"
 #include "game/level/IRemoteMaterialChanger.h"
@@ -30,20 +31,25 @@ namespace Game {
 
 using GameManagerBase =
     VantorCore::BaseGameManager<Game::LevelManager, Game::UIManager, Game::ActiveSaveData,
-                                Game::IUpgradeManager, Game::CameraManager, Game::InputManager,
+                                Game::UpgradeManager, Game::CameraManager, Game::InputManager,
                                 Game::ScoreManager, Game::HapticManager, Game::PoolManager,
                                 VantorCore::LocalDiskSaveManager>;
 
 // The root of the game scene: loads and saves progress, advances it on a win, and reloads levels
 // behind the screen fade. It sits on top of every other library of the game: what lies below reaches
 // it through IGameFlow.
-class GameManager : public GameManagerBase, public IGameFlow {
+class GameManager : public GameManagerBase, public IGameFlow, public IProgressSaveHost {
 public:
     void Initialize() override;
 
     Game::ActiveSaveData* ActiveSaveData() const override { return GameManagerBase::ActiveSaveData(); }
     Game::LevelManager* LevelManager() const override { return GameManagerBase::LevelManager(); }
     bool SaveActiveData() override { return SaveProgress(); }
+    // What purchases reach the live progress record through.
+    std::shared_ptr<Game::ActiveSaveData> SharedProgress() const override { return SharedActiveSaveData(); }
+    void CopyScoreIntoProgress() override { CalculateScoreForSave(); }
+    // Nothing is written while a specific level is played, as after a win or a fail.
+    bool WriteProgress() override { return !PlaysSpecificLevel() && SaveProgress(); }
 
     // The level was won: advance the level index and number, keep the money, save. Nothing is saved
     // while a specific level is being played.

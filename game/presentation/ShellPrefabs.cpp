@@ -206,6 +206,9 @@ void AdoptOptionalPieces(GameObject* root, UIManager& ui) {
                 }
         }
     }
+    // The run's progress and the end upgrades sit on the win screen, around its card.
+    if (Engine::Prefabs::Has(TimedProgress)) Engine::Instantiate(TimedProgress, &ui.winPanel->GetTransform());
+    if (Engine::Prefabs::Has(EndUpgradeChoice)) Engine::Instantiate(EndUpgradeChoice, &ui.winPanel->GetTransform());
     if (Engine::Prefabs::Has(LevelEndProgress)) {
         if (GameObject* progress = Engine::Instantiate(LevelEndProgress, &root->GetTransform())) {
             progress->SetActive(false);
@@ -219,6 +222,8 @@ void BuildGameCanvas(GameObject& root) {
     auto* ui = root.AddComponent<UIManager>();
     root.AddComponent<VantorCore::FloatingTextManager>();
     BuildInGamePanel(&root, *ui);
+    // The start upgrades, over the level's panel and under every screen.
+    if (Engine::Prefabs::Has(StartUpgradePanel)) Engine::Instantiate(StartUpgradePanel, &root.GetTransform());
     ui->settingsButton = RoundIconButton("SettingsButton", &root, Vec2(0.0f), 104.0f, Vec2(36.0f, 82.0f),
                                          Ui::IconKind::Gear, P::Hud, White);
     BuildWinPanel(&root, *ui);

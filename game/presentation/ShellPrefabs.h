@@ -13,6 +13,9 @@ inline constexpr const char* FloatingCanvas = "UI/FloatingCanvas";
 inline constexpr const char* SettingsPanel = "UI/SettingsPanel";
 inline constexpr const char* SpinWheel = "UI/SpinWheel";
 inline constexpr const char* LevelEndProgress = "UI/LevelEndProgress";
+inline constexpr const char* StartUpgradePanel = "UI/StartUpgradePanel";
+inline constexpr const char* EndUpgradeChoice = "UI/EndUpgradeChoice";
+inline constexpr const char* TimedProgress = "UI/TimedProgress";
 
 // Registers every builder above that this shell owns; registering again replaces them.
 void Register();

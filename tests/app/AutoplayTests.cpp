@@ -118,3 +118,48 @@ TEST_F(AutoplayTest, AnUnwinnableLevelIsReportedAsFailedAndRetried) {
 }
 
 }  // namespace
+
+namespace {
+
+// From a new save the built-in player earns on the first level and then spends before the next
+// ones, as its shop policy says; with the policy off it keeps every coin.
+TEST_F(AutoplayTest, TheBuiltInPlayerSpendsItsMoneyOnStartUpgradesBeforeARun) {
+    for (App::ShopPolicy policy : {App::ShopPolicy::Cheapest, App::ShopPolicy::None}) {
+        SCOPED_TRACE(policy == App::ShopPolicy::Cheapest ? "cheapest" : "none");
+        fs::remove_all(data);
+        fs::create_directories(data);
+        App::SessionOptions options;
+        options.autoplay = true;
+        options.seed = 7;
+        GameSession session(options, nullptr);
+        session.Autoplayer()->shop = policy;
+        session.Start();
+        for (int frame = 0; frame < 60 * 60 * 10 && session.Autoplayer()->Runs().size() < 4u; ++frame) session.Frame();
+        const auto& runs = session.Autoplayer()->Runs();
+        ASSERT_EQ(runs.size(), 4u);
+        EXPECT_EQ(runs[0].upgradesBought, 0) << "the start panel is not shown on the first level";
+        int32_t bought = 0, spent = 0;
+        for (const RunRecord& run : runs) {
+            bought += run.upgradesBought;
+            spent += run.moneySpent;
+            EXPECT_NE(App::AutoPlayer::Describe(run).find("upgrades " + std::to_string(run.upgradesBought) + " bought, " +
+                                                         std::to_string(run.moneySpent) + " spent"),
+                      std::string::npos);
+        }
+        if (policy == App::ShopPolicy::Cheapest) {
+            EXPECT_GE(bought, 2) << App::AutoPlayer::Describe(runs.back());
+            EXPECT_GT(spent, 0);
+            // What was spent left the balance: it is what was earned minus what was spent.
+            int32_t earned = 0;
+            for (const RunRecord& run : runs) earned += run.moneyGained;
+            EXPECT_EQ(runs.back().money, earned - spent);
+        } else {
+            EXPECT_EQ(bought, 0);
+            EXPECT_EQ(spent, 0);
+        }
+        EXPECT_EQ(session.Autoplayer()->Result().upgradesBought, bought);
+        EXPECT_EQ(session.Autoplayer()->Result().moneySpent, spent);
+    }
+}
+
+}  // namespace

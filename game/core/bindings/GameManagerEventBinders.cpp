@@ -13,6 +13,7 @@
 #include "game/core/Singleton.h"
 #include "game/core/bindings/SeamReport.h"
 #include "game/core/bindings/StartupMigration.h"
+#include "game/economy/StartUpgradeManager.h"
 #include "game/level/Level.h"
 #include "game/player/ILevelPlayerRange.h"
 
@@ -101,6 +102,11 @@ void GameManagerEventBinding::RunStartup(GameManager& gm) {
         if (UIManager* ui = gm.UIManager()) ui->SetGameScoreText(score->GameScore());
     }
 
+    // The end upgrades' buttons are built once, before the first level comes up, so the shield and
+    // power bought earlier count from the first run on.
+    if (Engine::World* world = Engine::World::TryCurrent())
+        if (Game::EndUpgradeChoice* end = world->Find<Game::EndUpgradeChoice>(true)) end->PostValues();
+
     // 3. The level state and the first level of this start.
     levels->SetIsRandom(save->isRandom);
     levels->SetPreviousLevelList(save->previousLevelIndexList);
@@ -161,7 +167,8 @@ void LevelManagerEventBinding::Bind(Engine::Component& state) {
         ActiveSaveData* save = gm->ActiveSaveData();
         LevelManager* levels = gm->LevelManager();
         if (!save || !levels) return;
-        if (IUpgradeManager* upgrades = gm->UpgradeManager()) {
+        // A fresh save has no records yet: its first purchase writes them.
+        if (Game::UpgradeManager* upgrades = gm->UpgradeManager()) {
             if (!save->allUpgradeSaveDataList.empty()) upgrades->FireOnLoadUpgrades();
             upgrades->FireOnActivateUpgrades();
         }
@@ -218,12 +225,9 @@ void UIManagerEventBinding::Bind(Engine::Component& state) {
 
 void UpgradeManagerEventBinding::Bind(Engine::Component& state) {
     GameManager* gm = AsGameManager(state);
-    IUpgradeManager* upgrades = gm ? gm->UpgradeManager() : nullptr;
-    if (!upgrades) return;
-    upgrades->OnLoadUpgrades.Connect([gm] {
-        IUpgradeManager* live = gm->UpgradeManager();
-        if (const ActiveSaveData* save = gm->ActiveSaveData(); live && save)
-            live->LoadAllUpgrades(save->allUpgradeSaveDataList);
+    if (!gm || !gm->UpgradeManager()) return;
+    gm->UpgradeManager()->OnLoadUpgrades.Connect([gm](Game::UpgradeManager& upgrades) {
+        if (ActiveSaveData* save = gm->ActiveSaveData()) upgrades.LoadAllUpgrades(save->allUpgradeSaveDataList, *save);
     });
 }
 

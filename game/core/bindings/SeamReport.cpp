@@ -6,7 +6,7 @@
 
 #include "engine/storage/Log.h"
 #include "game/bonus/IBonusFinishedOffer.h"
-#include "game/economy/IUpgradeManager.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/level/IAdsManager.h"
 #include "game/level/ICosmeticManager.h"
 #include "game/level/IGenericOfferController.h"
@@ -43,7 +43,7 @@ Seam Of(const char* name, const char* feature) {
 // not listed: their absence says nothing about the build.
 const std::vector<Seam>& Seams() {
     static const std::vector<Seam> seams = {
-        Of<IUpgradeManager>("IUpgradeManager", "upgrades"),
+        Of<UpgradeManager>("UpgradeManager", "upgrades"),
         Of<IStartUpgradeManager>("IStartUpgradeManager", "the start-upgrade panel"),
         Of<ICosmeticManager>("ICosmeticManager", "cosmetics and the level-end reward track"),
         Of<ICostumeParticleSource>("ICostumeParticleSource", "costume collect effects"),

@@ -180,6 +180,30 @@ TEST_F(BonusRun, ThePowerPhasePaysTheFirstWallsThenEndsAtTheLastPoweredOne) {
     EXPECT_FLOAT_EQ(ReadSave().highDistance, gm->ActiveSaveData()->highDistance);
 }
 
+// Power bought after the section was built (an offer at the start of the run) counts at every wall
+// the ball reaches, exactly as power the section was built with.
+TEST_F(BonusRun, PowerBoughtAfterTheSectionIsBuiltLetsTheBallThroughLikePowerItWasBuiltWith) {
+    Game::UpgradeValues::ChangeCurrentIncomeValue(1.25f);
+    StartGame({Level("b-power-late")});
+    ASSERT_TRUE(player && manager);
+    EXPECT_FALSE(manager->bonusWallList[0]->IsBonusWall) << "built without power";
+    Game::UpgradeValues::ChangeCurrentPowerValue(3);
+    Game::UpgradeValues::OnPowerValueChangedAction.Invoke();
+    player->SetNumberLevel(50);
+    std::vector<std::tuple<int, bool, int, int>> paid;
+    score->OnScoreIncreased.Connect([&](Game::ScoreManager& s) {
+        paid.emplace_back(manager->passedWallCount, manager->isBallPowerEnd, player->NumberLevel(), s.LevelScore());
+    });
+    TouchToStart();
+    ASSERT_TRUE(RunUntil([&] { return CurrentLevel() && CurrentLevel()->IsLevelEnd(); }, 30));
+    using P = std::tuple<int, bool, int, int>;
+    const std::vector<P> expected = {P{1, false, 50, 12}, P{2, false, 50, 24}, P{3, true, 50, 36}, P{4, true, 42, 48},
+                                     P{5, true, 32, 60},  P{6, true, 20, 72},  P{7, true, 6, 84}};
+    EXPECT_EQ(paid, expected) << "the first three walls took no levels";
+    EXPECT_TRUE(manager->bonusWallList[2]->IsBonusWall) << "decided as powered when the ball got there";
+    EXPECT_FALSE(manager->bonusWallList[3]->IsBonusWall);
+}
+
 TEST_F(BonusRun, AnAlternativeWallTouchedAtTwoBlocksDecidesOnce) {
     StartGame({Level("b-twice")});
     ASSERT_TRUE(player && manager);

@@ -114,6 +114,9 @@ public:
     bool IsAdsInit() const override { return init; }
     Engine::Event<>& OnAdsInitAction() override { return onInit; }
     void PlayInterAd() override { ++interstitials; }
+    void PlayRewardedAd(std::shared_ptr<Game::IAdReward> reward) override {
+        if (reward) reward->OnRewardSkipped();
+    }
     bool init = false;
     Engine::Event<> onInit;
     int interstitials = 0;
