@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePositioner.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/time/Time.h"
@@ -23,6 +24,7 @@
 #include "game/input/HorizontalSwerveInputController.h"
 #include "game/level/MoverAndRotator.h"
 #include "game/level/ObstacleBase.h"
+#include "game/level/RoadManager.h"
 #include "game/level/Rotator.h"
 #include "game/player/PlayerManager.h"
 #include "game/presentation/UIManager.h"
@@ -69,6 +71,7 @@ AutoPlayer::Tracked AutoPlayer::Track(const Component& c) {
     t.object = &c.GetGameObject();
     for (auto* collider : c.GetGameObject().GetComponentsInChildren<Collider>()) t.colliders.emplace_back(collider);
     t.rotates = c.GetComponentInChildren<Game::Rotator>() || c.GetComponentInChildren<Game::MoverAndRotator>();
+    if (const auto* positioner = c.GetComponent<SplinePositioner>()) t.road = positioner->GetSpline();
     return t;
 }
 
@@ -77,8 +80,7 @@ void AutoPlayer::GatherTrackObjects() {
     collectables.clear();
     enemies.clear();
     obstacles.clear();
-    for (auto* c : world.FindAll<Game::CollectableController>())
-        if (!c->ForSideRoad()) collectables.emplace_back(c, Track(*c));
+    for (auto* c : world.FindAll<Game::CollectableController>()) collectables.emplace_back(c, Track(*c));
     for (auto* e : world.FindAll<Game::EnemyBase>()) enemies.emplace_back(e, Track(*e));
     for (auto* o : world.FindAll<Game::ObstacleBase>()) obstacles.emplace_back(o, Track(*o));
 }
@@ -94,13 +96,15 @@ float HitValue(int level, int damage) {
 
 }  // namespace
 
-float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, float bound) const {
+float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, float laneLo,
+                             float laneHi) const {
     SplineFollower* follower = player.Follower();
     SplineComputer* road = follower ? follower->GetSpline() : nullptr;
     if (!road) return currentSide;
-    const double here = follower->GetPercent();
-    const float length = static_cast<float>(road->Length());
     const Vec3 ball = player.GetTransform().Position();
+    // On rails the follower waits where they began; the ball's own place on the road counts.
+    const double here = player.InPhysicMode() ? road->Project(ball).percent : follower->GetPercent();
+    const float length = static_cast<float>(road->Length());
     float ballRadius = 0.5f;
     for (auto* collider : player.GetGameObject().GetComponentsInChildren<Collider>()) {
         if (collider->IsTrigger()) continue;
@@ -154,8 +158,10 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
         ahead.push_back({along, left, right, value});
     };
     const int level = player.NumberLevel();
+    // A side road's pickups count only from that road, and the main road's only from it.
     for (const auto& [ref, tracked] : collectables)
-        if (const auto* c = ref.Get(); Active(c)) consider(c, tracked, static_cast<float>(c->Amount()));
+        if (const auto* c = ref.Get(); Active(c) && (!tracked.road || tracked.road == road))
+            consider(c, tracked, static_cast<float>(c->Amount()));
     for (const auto& [ref, tracked] : enemies)
         if (const auto* e = ref.Get(); Active(e))
             consider(e, tracked,
@@ -169,7 +175,7 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
     // Aim well inside what is worth taking, and keep clear of what hurts with room to spare.
     const float takeMargin = ballRadius * 0.3f;
     const float avoidMargin = ballRadius + 0.25f;
-    for (float side = -bound; side <= bound + 1e-3f; side += 0.2f) {
+    for (float side = laneLo; side <= laneHi + 1e-3f; side += 0.2f) {
         float score = -0.05f * std::abs(side - currentSide);  // prefer staying put when nothing matters
         for (const Thing& t : ahead) {
             const float margin = t.value > 0 ? takeMargin : avoidMargin;
@@ -190,11 +196,76 @@ void AutoPlayer::LiftFinger() {
     fingerDown = false;
 }
 
+float AutoPlayer::SideOnRoad(Game::PlayerManager& player) {
+    if (!player.InPhysicMode()) return player.GetTransform().LocalPosition().x;
+    SplineFollower* follower = player.Follower();
+    SplineComputer* road = follower ? follower->GetSpline() : nullptr;
+    if (!road) return player.GetTransform().LocalPosition().x;
+    const Vec3 ball = player.GetTransform().Position();
+    const SplineSample s = road->Project(ball);
+    return glm::dot(ball - s.position, s.right);
+}
+
+bool AutoPlayer::ForkLanes(Game::PlayerManager& player, float bound, float& lo, float& hi) const {
+    constexpr float ApproachMetres = 30.0f;
+    const Game::RoadManager* roads = Game::RoadManager::Instance();
+    SplineFollower* follower = player.Follower();
+    SplineComputer* road = follower ? follower->GetSpline() : nullptr;
+    if (!roads || !road || player.InPhysicMode()) return false;
+    const double here = road->PercentToDistance(follower->GetPercent());
+    for (const Game::RoadTransition& t : roads->roadTransitions) {
+        SplineComputer* side = t.toComputer.Get();
+        if (t.fromComputer.Get() != road || !t.toSideRoad || t.center || !side) continue;
+        const double begin = road->PercentToDistance(t.transitionBeginPercent);
+        if (here < begin - ApproachMetres || here > begin + t.transitionDistanceByMeter) continue;
+        // What each way holds: the side road's pickups against the main road's until the merge.
+        const double merge = road->PercentToDistance(road->Project(side->EvaluatePosition(1.0)).percent);
+        float sideValue = 0, mainValue = 0;
+        for (const auto& [ref, tracked] : collectables) {
+            const auto* c = ref.Get();
+            if (!Active(c)) continue;
+            if (tracked.road == side) sideValue += static_cast<float>(c->Amount());
+            if (tracked.road == road) {
+                const double at = road->PercentToDistance(c->Percent());
+                if (at > begin && at < merge) mainValue += static_cast<float>(c->Amount());
+            }
+        }
+        const int level = player.NumberLevel();
+        for (const auto& [ref, tracked] : enemies) {
+            const auto* e = ref.Get();
+            if (!Active(e) || e->NumberLevel() > level) continue;
+            const double at = road->PercentToDistance(road->Project(e->GetTransform().Position()).percent);
+            if (at > begin && at < merge) mainValue += static_cast<float>(e->NumberLevel());
+        }
+        const SplineSample start = road->Project(side->EvaluatePosition(0.0));
+        const float centre = glm::dot(side->EvaluatePosition(0.0) - start.position, start.right);
+        const float sideBound = t.toXBound;
+        const float sign = t.left ? -1.0f : 1.0f;
+        if (sideValue > mainValue) {
+            // Inside the side road's band where it starts, on the branch's half.
+            lo = std::max(-bound, centre - sideBound * 0.8f);
+            hi = std::min(bound, centre + sideBound * 0.8f);
+            if (t.left)
+                hi = std::min(hi, -0.3f);
+            else
+                lo = std::max(lo, 0.3f);
+        } else {
+            lo = sign < 0 ? 0.3f : -bound;
+            hi = sign < 0 ? bound : -0.3f;
+        }
+        if (lo > hi) std::swap(lo, hi);
+        return true;
+    }
+    return false;
+}
+
 void AutoPlayer::Steer(Game::PlayerManager& player) {
-    const float side = player.GetTransform().LocalPosition().x;
+    const float side = SideOnRoad(player);
     const auto* controller = player.PlayerController();
     const float bound = controller && controller->XBound() > 0 ? controller->XBound() : 2.6f;
-    const float target = ChooseSide(player, side, bound);
+    float lo = -bound, hi = bound;
+    ForkLanes(player, bound, lo, hi);
+    const float target = ChooseSide(player, side, lo, hi);
     // A held finger moved sideways steers; at the screen's edge it lifts and starts again mid-screen.
     const float error = target - side;
     const float step = Clamp(error * 40.0f, -PixelsPerFrame, PixelsPerFrame);
