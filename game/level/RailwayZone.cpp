@@ -12,8 +12,11 @@ void RailwayZone::Awake() {
         Engine::Log::Error("Railway zone \"" + GetGameObject().Name() + "\" has no player detector");
         return;
     }
-    detectorLink = detector->OnTriggerEnterEvent.Connect(
-        [this](PlayerManager& player, bool) { player.ChangePhysicModeStatus(isEnter); });
+    // Swapping the ball's spheres makes the new one touch the gate again; the ball already in the
+    // mode the gate asks for is left alone.
+    detectorLink = detector->OnTriggerEnterEvent.Connect([this](PlayerManager& player, bool) {
+        if (player.InPhysicMode() != isEnter) player.ChangePhysicModeStatus(isEnter);
+    });
 }
 
 }  // namespace Game

@@ -66,6 +66,10 @@ void RoadManager::Start() {
         currentTransition = roadTransitions.front();
         hasCurrentTransition = true;
         currentComputer = currentTransition.fromComputer;
+        // The ball's own spline is where it is: a list that does not open with a branch off the
+        // main road must not make the ball look as if it were on that branch's source already.
+        if (Engine::SplineFollower* f = playerFollower.Get(); f && f->GetSpline())
+            currentComputer = f->GetSpline();
     }
 }
 
