@@ -17,6 +17,7 @@
 #include "game/content/PhysicsParts.h"
 #include "game/content/RoadBounds.h"
 #include "game/core/BaseLevelManager.h"
+#include "game/level/AuthoringComponents.h"
 #include "game/level/CollectableController.h"
 #include "game/level/EnemyBase.h"
 #include "game/level/Level.h"
@@ -288,6 +289,7 @@ void BuildLevel(Engine::GameObject& root, const LevelData& data) {
     BuildRoadManager(root, data, road, sideSplines);
     for (const RailwayData& rail : data.railways) {
         Engine::GameObject& railway = Child(root, "Railway");
+        railway.AddComponent<Railway>()->length = static_cast<float>(rail.to - rail.from);
         ContentLook::AddRailsLook(railway, road, rail.from, rail.to);
         AddRailColliders(railway, road, rail.from, rail.to);
         AddRailwayGate(railway, road, rail.from, data.roadWidth, true);
