@@ -133,6 +133,7 @@ void BuildPlayerBall(Engine::GameObject& root) {
     physics->cameraTarget = &cameraTarget.GetTransform();
     physics->ballLocomotion = locomotion;
     physics->playerController = steering;
+    physics->cameraTargetSetter = cameraTarget.GetComponent<PlayerCameraTargetSetter>();
     steering->SetPhysicHandler(physics);
 
     auto* scale = root.AddComponent<BallScaleHandler>();

@@ -12,13 +12,14 @@
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePositioner.h"
 #include "game/input/HorizontalSwerveSettings.h"
+#include "game/player/IPlayerCameraTargetSetter.h"
 #include "game/player/IPlayerPhysicHandlerControl.h"
+#include "game/player/InterfaceRef.h"
 
 namespace Game {
 
 class BallLocomotion;
 class HorizontalSwerveInputController;
-class IPlayerCameraTargetSetter;
 
 // The ball's PHYSICS MODE on rails: the road's follower stops, the ball becomes a free body whose
 // velocity is set every frame along the road at the ball's forward speed, plus the sideways push
@@ -43,7 +44,7 @@ public:
     Engine::Ref<BallLocomotion> ballLocomotion;
     Engine::Ref<HorizontalSwerveInputController> playerController;
     Engine::Ref<HorizontalSwerveInputController> cameraTargetController;
-    IPlayerCameraTargetSetter* cameraTargetSetter = nullptr;  // carried for the camera; not used here
+    InterfaceRef<IPlayerCameraTargetSetter> cameraTargetSetter;  // carried for the camera; not used here
     float leftRightSpeedMult = DefaultLeftRightSpeedMult;
 
     void Init(Engine::Transform* followerParentTransform, Engine::SplineFollower* parentFollower) override;
