@@ -268,7 +268,10 @@ void AutoPlayer::Steer(Game::PlayerManager& player) {
     const float target = ChooseSide(player, side, lo, hi);
     // A held finger moved sideways steers; at the screen's edge it lifts and starts again mid-screen.
     const float error = target - side;
-    const float step = Clamp(error * 40.0f, -PixelsPerFrame, PixelsPerFrame);
+    // On rails a drag sets a sideways speed rather than a place, a third of what the same drag
+    // moves on the road in a second; the finger swipes three times as far to keep up.
+    const float gain = player.InPhysicMode() ? 3.0f : 1.0f;
+    const float step = Clamp(error * 40.0f * gain, -PixelsPerFrame * gain, PixelsPerFrame * gain);
     const Vec2 size = World::Current().System<InputSystem>().ScreenSize();
     if (!fingerDown) {
         finger = ScreenCentre();
