@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePositioner.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -25,6 +26,7 @@
 #include "game/level/EnemyBase.h"
 #include "game/level/MoverAndRotator.h"
 #include "game/level/ObstacleBase.h"
+#include "game/level/RoadManager.h"
 #include "game/level/Rotator.h"
 #include "game/player/PlayerManager.h"
 #include "game/presentation/UIManager.h"
@@ -69,10 +71,9 @@ void AutoPlayer::PressButtonCentre(const Component* button) {
 AutoPlayer::Tracked AutoPlayer::Track(const Component& c) {
     Tracked t;
     t.object = &c.GetGameObject();
-    for (auto* collider : c.GetGameObject().GetComponentsInChildren<Collider>())
-        t.colliders.emplace_back(collider);
-    t.rotates =
-        c.GetComponentInChildren<Game::Rotator>() || c.GetComponentInChildren<Game::MoverAndRotator>();
+    for (auto* collider : c.GetGameObject().GetComponentsInChildren<Collider>()) t.colliders.emplace_back(collider);
+    t.rotates = c.GetComponentInChildren<Game::Rotator>() || c.GetComponentInChildren<Game::MoverAndRotator>();
+    if (const auto* positioner = c.GetComponent<SplinePositioner>()) t.road = positioner->GetSpline();
     return t;
 }
 
@@ -81,8 +82,7 @@ void AutoPlayer::GatherTrackObjects() {
     collectables.clear();
     enemies.clear();
     obstacles.clear();
-    for (auto* c : world.FindAll<Game::CollectableController>())
-        if (!c->ForSideRoad()) collectables.emplace_back(c, Track(*c));
+    for (auto* c : world.FindAll<Game::CollectableController>()) collectables.emplace_back(c, Track(*c));
     for (auto* e : world.FindAll<Game::EnemyBase>()) enemies.emplace_back(e, Track(*e));
     for (auto* o : world.FindAll<Game::ObstacleBase>()) obstacles.emplace_back(o, Track(*o));
 }
@@ -98,13 +98,15 @@ float HitValue(int level, int damage) {
 
 }  // namespace
 
-float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, float bound) const {
+float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, float laneLo,
+                             float laneHi) const {
     SplineFollower* follower = player.Follower();
     SplineComputer* road = follower ? follower->GetSpline() : nullptr;
     if (!road) return currentSide;
-    const double here = follower->GetPercent();
-    const float length = static_cast<float>(road->Length());
     const Vec3 ball = player.GetTransform().Position();
+    // On rails the follower waits where they began; the ball's own place on the road counts.
+    const double here = player.InPhysicMode() ? road->Project(ball).percent : follower->GetPercent();
+    const float length = static_cast<float>(road->Length());
     float ballRadius = 0.5f;
     for (auto* collider : player.GetGameObject().GetComponentsInChildren<Collider>()) {
         if (collider->IsTrigger()) continue;
@@ -159,8 +161,10 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
         ahead.push_back({along, left, right, value});
     };
     const int level = player.NumberLevel();
+    // A side road's pickups count only from that road, and the main road's only from it.
     for (const auto& [ref, tracked] : collectables)
-        if (const auto* c = ref.Get(); Active(c)) consider(c, tracked, static_cast<float>(c->Amount()));
+        if (const auto* c = ref.Get(); Active(c) && (!tracked.road || tracked.road == road))
+            consider(c, tracked, static_cast<float>(c->Amount()));
     for (const auto& [ref, tracked] : enemies)
         if (const auto* e = ref.Get(); Active(e))
             consider(e, tracked,
@@ -174,7 +178,7 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
     // Aim well inside what is worth taking, and keep clear of what hurts with room to spare.
     const float takeMargin = ballRadius * 0.3f;
     const float avoidMargin = ballRadius + 0.25f;
-    for (float side = -bound; side <= bound + 1e-3f; side += 0.2f) {
+    for (float side = laneLo; side <= laneHi + 1e-3f; side += 0.2f) {
         float score = -0.05f * std::abs(side - currentSide);  // prefer staying put when nothing matters
         for (const Thing& t : ahead) {
             const float margin = t.value > 0 ? takeMargin : avoidMargin;
@@ -195,14 +199,82 @@ void AutoPlayer::LiftFinger() {
     fingerDown = false;
 }
 
+float AutoPlayer::SideOnRoad(Game::PlayerManager& player) {
+    if (!player.InPhysicMode()) return player.GetTransform().LocalPosition().x;
+    SplineFollower* follower = player.Follower();
+    SplineComputer* road = follower ? follower->GetSpline() : nullptr;
+    if (!road) return player.GetTransform().LocalPosition().x;
+    const Vec3 ball = player.GetTransform().Position();
+    const SplineSample s = road->Project(ball);
+    return glm::dot(ball - s.position, s.right);
+}
+
+bool AutoPlayer::ForkLanes(Game::PlayerManager& player, float bound, float& lo, float& hi) const {
+    constexpr float ApproachMetres = 30.0f;
+    const Game::RoadManager* roads = Game::RoadManager::Instance();
+    SplineFollower* follower = player.Follower();
+    SplineComputer* road = follower ? follower->GetSpline() : nullptr;
+    if (!roads || !road || player.InPhysicMode()) return false;
+    const double here = road->PercentToDistance(follower->GetPercent());
+    for (const Game::RoadTransition& t : roads->roadTransitions) {
+        SplineComputer* side = t.toComputer.Get();
+        if (t.fromComputer.Get() != road || !t.toSideRoad || t.center || !side) continue;
+        const double begin = road->PercentToDistance(t.transitionBeginPercent);
+        if (here < begin - ApproachMetres || here > begin + t.transitionDistanceByMeter) continue;
+        // What each way holds: the side road's pickups against the main road's until the merge.
+        const double merge = road->PercentToDistance(road->Project(side->EvaluatePosition(1.0)).percent);
+        float sideValue = 0, mainValue = 0;
+        for (const auto& [ref, tracked] : collectables) {
+            const auto* c = ref.Get();
+            if (!Active(c)) continue;
+            if (tracked.road == side) sideValue += static_cast<float>(c->Amount());
+            if (tracked.road == road) {
+                const double at = road->PercentToDistance(c->Percent());
+                if (at > begin && at < merge) mainValue += static_cast<float>(c->Amount());
+            }
+        }
+        const int level = player.NumberLevel();
+        for (const auto& [ref, tracked] : enemies) {
+            const auto* e = ref.Get();
+            if (!Active(e) || e->NumberLevel() > level) continue;
+            const double at = road->PercentToDistance(road->Project(e->GetTransform().Position()).percent);
+            if (at > begin && at < merge) mainValue += static_cast<float>(e->NumberLevel());
+        }
+        const SplineSample start = road->Project(side->EvaluatePosition(0.0));
+        const float centre = glm::dot(side->EvaluatePosition(0.0) - start.position, start.right);
+        const float sideBound = t.toXBound;
+        const float sign = t.left ? -1.0f : 1.0f;
+        if (sideValue > mainValue) {
+            // Inside the side road's band where it starts, on the branch's half.
+            lo = std::max(-bound, centre - sideBound * 0.8f);
+            hi = std::min(bound, centre + sideBound * 0.8f);
+            if (t.left)
+                hi = std::min(hi, -0.3f);
+            else
+                lo = std::max(lo, 0.3f);
+        } else {
+            lo = sign < 0 ? 0.3f : -bound;
+            hi = sign < 0 ? bound : -0.3f;
+        }
+        if (lo > hi) std::swap(lo, hi);
+        return true;
+    }
+    return false;
+}
+
 void AutoPlayer::Steer(Game::PlayerManager& player) {
-    const float side = player.GetTransform().LocalPosition().x;
+    const float side = SideOnRoad(player);
     const auto* controller = player.PlayerController();
     const float bound = controller && controller->XBound() > 0 ? controller->XBound() : 2.6f;
-    const float target = ChooseSide(player, side, bound);
+    float lo = -bound, hi = bound;
+    ForkLanes(player, bound, lo, hi);
+    const float target = ChooseSide(player, side, lo, hi);
     // A held finger moved sideways steers; at the screen's edge it lifts and starts again mid-screen.
     const float error = target - side;
-    const float step = Clamp(error * 40.0f, -PixelsPerFrame, PixelsPerFrame);
+    // On rails a drag sets a sideways speed rather than a place, a third of what the same drag
+    // moves on the road in a second; the finger swipes three times as far to keep up.
+    const float gain = player.InPhysicMode() ? 3.0f : 1.0f;
+    const float step = Clamp(error * 40.0f * gain, -PixelsPerFrame * gain, PixelsPerFrame * gain);
     const Vec2 size = World::Current().System<InputSystem>().ScreenSize();
     if (!fingerDown) {
         finger = ScreenCentre();

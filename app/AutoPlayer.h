@@ -12,6 +12,7 @@
 namespace Engine {
 class Collider;
 class GameObject;
+class SplineComputer;
 class SyntheticInput;
 }  // namespace Engine
 namespace Game {
@@ -77,7 +78,14 @@ private:
     void EndRun(bool won, Game::PlayerManager* player);
     void GatherTrackObjects();
     void Steer(Game::PlayerManager& player);
-    float ChooseSide(Game::PlayerManager& player, float currentSide, float bound) const;
+    // The best place across the road between `lo` and `hi` for what lies ahead.
+    float ChooseSide(Game::PlayerManager& player, float currentSide, float lo, float hi) const;
+    // Where a fork ahead asks the ball to be: the lane range that takes the side road when what lies
+    // on it is worth more than the main road's stretch it bypasses, else the range that passes it.
+    // False when no fork is near.
+    bool ForkLanes(Game::PlayerManager& player, float bound, float& lo, float& hi) const;
+    // The ball's place across the road it is on, also while it rolls free on rails.
+    static float SideOnRoad(Game::PlayerManager& player);
     void PressButtonCentre(const Engine::Component* button);
     // Presses the cheapest affordable start upgrade on the shown start panel; false when there is
     // none (or shopping is off), so the run can start.
@@ -110,6 +118,7 @@ private:
         const Engine::GameObject* object = nullptr;
         std::vector<Engine::Ref<Engine::Collider>> colliders;
         bool rotates = false;
+        const Engine::SplineComputer* road = nullptr;  // the spline it was placed on, if any
     };
     static Tracked Track(const Engine::Component& c);
     std::vector<std::pair<Engine::Ref<Game::CollectableController>, Tracked>> collectables;

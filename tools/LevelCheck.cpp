@@ -1,6 +1,7 @@
 // Checks a folder of level files the way the game does before it starts, and then proves each level
-// can be won by walking a greedy path through it. Prints one line per level; exits with 1 when a file
-// is invalid, a level cannot be won, or a level plays shorter than 25 s or longer than 45 s.
+// can be won by walking a greedy path through it, on every route its side roads offer. Prints one line per
+// level; exits with 1 when a file is invalid, a level cannot be won, or a level plays shorter than 25 s or
+// longer than 45 s.
 //
 //   vantor_level_check [assets/levels] [--steps]
 #include <cstdio>
@@ -19,22 +20,30 @@ int main(int argc, char** argv) {
     const Game::LevelSet set = Game::LoadLevelSet(folder);
     for (const std::string& line : set.ErrorLines()) std::fprintf(stderr, "%s\n", line.c_str());
     bool ok = set.Ok();
-    std::printf("%-12s %-10s %8s %7s %6s %6s %6s %6s %6s\n", "prefab", "name", "length", "time", "final", "lowest",
-                "gap", "objs", "obst");
+    std::printf("%-12s %-10s %-12s %8s %7s %6s %6s %6s %6s %6s\n", "prefab", "name", "route", "length",
+                "time", "final", "lowest", "gap", "objs", "obst");
     for (const auto& level : set.levels) {
-        const Game::PathReport r = Game::WalkGreedyPath(level);
         int obstacles = 0;
         for (const auto& o : level.objects) obstacles += o.kind == Game::ObjectKind::Obstacle;
-        std::printf("%-12s %-10s %6.0f m %5.1f s %6d %6d %5.1fm %6zu %6d %s\n", level.prefabName.c_str(),
-                    level.name.c_str(), level.roadLength, r.seconds, r.finalLevel, r.lowestLevel, r.narrowestGap,
-                    level.objects.size(), obstacles, r.winnable ? "" : ("NOT WINNABLE: " + r.failure).c_str());
-        if (steps)
-            for (const auto& s : r.steps)
-                std::printf("    %6.1f m  lane %+5.1f  level %4d  %s\n", s.at, s.lane, s.levelAfter, s.taken.c_str());
-        if (!r.winnable) ok = false;
-        if (r.winnable && (r.seconds < 25 || r.seconds > 45)) {
-            std::fprintf(stderr, "%s: plays %.1f s; levels should last 25 to 45 s\n", level.file.c_str(), r.seconds);
-            ok = false;
+        // Every route: the main road alone and each choice of side roads.
+        for (const Game::PathReport& r : Game::WalkEveryRoute(level)) {
+            std::string route = "main";
+            for (size_t i = 0; i < level.sideRoads.size(); ++i)
+                if ((r.sideRoadsTaken >> i) & 1u) route += "+" + level.sideRoads[i].name;
+            std::printf("%-12s %-10s %-12s %6.0f m %5.1f s %6d %6d %5.1fm %6zu %6d %s\n",
+                        level.prefabName.c_str(), level.name.c_str(), route.c_str(), level.roadLength,
+                        r.seconds, r.finalLevel, r.lowestLevel, r.narrowestGap, level.objects.size(),
+                        obstacles, r.winnable ? "" : ("NOT WINNABLE: " + r.failure).c_str());
+            if (steps)
+                for (const auto& s : r.steps)
+                    std::printf("    %6.1f m  lane %+5.1f  level %4d  %s\n", s.at, s.lane, s.levelAfter,
+                                s.taken.c_str());
+            if (!r.winnable) ok = false;
+            if (r.winnable && (r.seconds < 25 || r.seconds > 45)) {
+                std::fprintf(stderr, "%s (%s): plays %.1f s; levels should last 25 to 45 s\n",
+                             level.file.c_str(), route.c_str(), r.seconds);
+                ok = false;
+            }
         }
     }
     return ok ? 0 : 1;

@@ -31,6 +31,37 @@ class Plan:
         self.objects = []
         self.at = start_at
         self.level = 1  # expected ball level along the intended path
+        self.railways = []
+        self.forks = []
+
+    # A fork: a side road loops off one half of the road for `length` metres with `amount` pickups,
+    # while the main road's own way through keeps lighter pickups on the other half, so both ways
+    # are sound and the side road is the richer one.
+    def fork(self, length=120.0, amount=3, sign=-1):
+        start = self.at
+        end = start + length
+        self.forks.append((start, end, amount, sign))
+        self.at += 12
+        while self.at + 26 < end:
+            self.coins(-sign * 2.0, 6, 1)
+        # The enemies after the fork are sized for the poorer way, so both ways can win.
+        self.at = end + 10
+
+    # A stretch of rails: the ball rolls free on them (physics mode), with pickups along the rails
+    # and a richer pair off them for a swerve.
+    def railway(self, length=40.0):
+        start = self.at
+        self.railways.append({"from": round(start, 1), "to": round(start + length, 1)})
+        i = 0
+        z = start + 6
+        while z < start + length - 4:
+            self.add(kind="collectable", at=z, side=0, amount=1)
+            z += 4
+            i += 1
+        self.add(kind="collectable", at=start + length * 0.5, side=-2.2, amount=3)
+        self.add(kind="collectable", at=start + length * 0.5 + 4, side=2.2, amount=3)
+        self.level += i + 3
+        self.at += length + 10
 
     def gap(self, metres):
         self.at += metres
@@ -215,9 +246,14 @@ def write(file_id, name, plan, palette, wiggle, seed, side_roads=None, tail=30.0
         "playerLevel": {"min": 1, "max": pmax or max(20, plan.level + 10)},
         "road": {"width": HALF * 2, "points": road_points(length, wiggle, seed)},
     }
-    if side_roads:
-        doc["sideRoads"] = side_roads["roads"]
-        objects += side_roads["objects"]
+    roads = [side_roads] if side_roads else []
+    for i, (start, end, amount, sign) in enumerate(plan.forks):
+        roads.append(side_road(start, end, amount, sign, name=("fork%d" % (i + 1))))
+    if roads:
+        doc["sideRoads"] = [r for part in roads for r in part["roads"]]
+        objects += [o for part in roads for o in part["objects"]]
+    if plan.railways:
+        doc["railways"] = plan.railways
     doc["objects"] = objects
     doc["bonus"] = {"at": "100%"}
     doc["look"] = {"road": road, "side": side, "fog": fog, "ground": ground,
@@ -242,12 +278,20 @@ def dump(file_id, doc):
         f.write("\n".join(lines) + "\n")
 
 
-def side_road_left(start, end, amount):
-    # A loop off the left side of a straight stretch; reached through the road transitions.
+def side_road(start, end, amount, sign=-1, name=None):
+    # A loop off one side of the road, drawn in the road's own metres: it starts over the main
+    # road's half (where the ball branches onto it), swings out beside it and comes back to rejoin.
+    # Its pickups lie where it is clear of the main road, so only the side road reaches them.
     mid = (start + end) / 2
-    pts = [[-3.5, 0, start], [-8.0, 0, start + 25], [-10.0, 0, mid], [-8.0, 0, end - 25], [-3.5, 0, end]]
-    objs = [dict(kind="collectable", road="left", at=round(10.0 + i * 6, 1), side=0, amount=amount) for i in range(10)]
-    return {"roads": [{"name": "left", "width": 3, "points": pts}], "objects": objs}
+    along = [[start, sign * 2.0], [start + 8, sign * 2.0], [start + 28, sign * 7.0], [mid, sign * 9.5],
+             [end - 28, sign * 7.0], [end - 8, sign * 2.0], [end, sign * 2.0]]
+    name = name or ("left" if sign < 0 else "right")
+    count = int((end - start - 60) / 6) + 1
+    objs = [dict(kind="collectable", road=name, at=round(26.0 + i * 6, 1), side=0, amount=amount)
+            for i in range(count)]
+    road = {"name": name, "width": 3.6, "along": along,
+            "branch": {"from": "left" if sign < 0 else "right", "window": 6}}
+    return {"roads": [road], "objects": objs}
 
 
 def build():
@@ -272,14 +316,14 @@ def build():
     # 3: triple spikes and the first breakable door.
     p = Plan("Level 3")
     p.coins(0, 6, 1); p.gate("GroundSpikeTriple", "left", damage=4); p.zigzag(6, 2); p.door(2)
-    p.coins(-2, 6, 2); p.enemy_pair("left"); p.gate("GroundSpikeTriple", "right", damage=4); p.coins(1, 5, 2)
-    p.wall_of("GroundSpike", gap=-2.4, damage=4); p.enemy_pair("right"); p.coin_choice(2, 3); p.door(3)
+    p.coins(-2, 6, 2); p.enemy_pair("left"); p.fork(120, 3, sign=1); p.gate("GroundSpikeTriple", "right", damage=4)
+    p.coins(1, 5, 2); p.wall_of("GroundSpike", gap=-2.4, damage=4); p.enemy_pair("right"); p.coin_choice(2, 3); p.door(3)
     p.coins(0, 6, 2); p.gate("Cylinder", "left", damage=5); p.zigzag(6, 2); p.bumps(3); p.coins(-1, 5, 2)
     levels.append(write("003", "Level 3", p, 2, 5, 2))
 
     # 4: the centre rotator and the first speed booster.
     p = Plan("Level 4")
-    p.coins(0, 6, 1); p.booster(0); p.zigzag(6, 2); p.centre_rotator(damage=5); p.coins(-2, 6, 2)
+    p.coins(0, 6, 1); p.booster(0); p.zigzag(6, 2); p.gap(26); p.railway(40); p.centre_rotator(damage=5); p.coins(-2, 6, 2)
     p.enemy_pair("right"); p.gate("GroundSpikeTriple", "right", damage=5); p.centre_rotator(damage=6)
     p.coins(2, 6, 2); p.door(3); p.enemy_trio(); p.gate("Default", "left", damage=5); p.coin_choice(2, 3)
     p.bumps(3); p.booster(-2); p.coins(0, 6, 2); p.wall_of("Cylinder", gap=2.4, damage=5); p.zigzag(6, 2)
@@ -293,11 +337,11 @@ def build():
     p.centre_rotator(damage=6); p.door(4); p.enemy_trio(); p.glass(); p.coin_choice(3, 2)
     p.gate("GroundSpikeTriple", "left", damage=6); p.booster(1); p.coins(0, 6, 2); p.sliding_cylinder(6)
     p.zigzag(6, 2); p.lone_enemy(2)
-    levels.append(write("005", "Level 5", p, 4, 0, 4, side_roads=side_road_left(180, 300, 2)))
+    levels.append(write("005", "Level 5", p, 4, 0, 4, side_roads=side_road(180, 300, 2)))
 
     # 6: side spikes and breakable walls.
     p = Plan("Level 6")
-    p.coins(0, 6, 1); p.side_spikes(5); p.zigzag(6, 2); p.wall(); p.coins(-2, 6, 2); p.enemy_pair("right")
+    p.coins(0, 6, 1); p.side_spikes(5); p.zigzag(6, 2); p.wall(); p.coins(-2, 6, 2); p.railway(40); p.enemy_pair("right")
     p.side_spikes(6); p.gate("RotatorStick", "left", damage=6, mover={"type": "rotator", "speed": 120})
     p.coins(2, 6, 2); p.wall(); p.enemy_trio(); p.door(5); p.sliding_cylinder(6); p.coin_choice(2, 3)
     p.side_spikes(7); p.booster(0); p.centre_rotator(damage=7); p.coins(0, 6, 2); p.wall_of("GroundSpike", gap=0, damage=6)
@@ -307,6 +351,7 @@ def build():
     # 7: smashers.
     p = Plan("Level 7")
     p.coins(0, 6, 1); p.smashers(5); p.zigzag(6, 2); p.enemy_pair("left"); p.smashers(6); p.coins(-2, 6, 2)
+    p.fork(120, 3)
     p.gate("GroundSpikeTriple", "right", damage=6); p.side_spikes(6); p.door(5); p.enemy_trio()
     p.coins(2, 6, 2); p.centre_rotator(damage=7); p.smashers(7); p.glass(); p.coin_choice(3, 2)
     p.sliding_cylinder(7); p.booster(0); p.wall_of("Default", gap=-2.4, damage=7); p.coins(0, 6, 2)
@@ -316,6 +361,7 @@ def build():
     # 8: stabbers.
     p = Plan("Level 8")
     p.coins(0, 6, 1); p.stabbas(5); p.zigzag(6, 2); p.enemy_pair("right"); p.stabbas(6); p.coins(-2, 6, 2)
+    p.railway(40)
     p.smashers(6); p.door(6); p.enemy_trio(); p.gate("RotatorStick", "right", damage=7, mover={"type": "rotator", "speed": 150})
     p.coins(2, 6, 2); p.side_spikes(7); p.stabbas(8); p.wall(); p.coin_choice(2, 3); p.centre_rotator(damage=8)
     p.booster(-2); p.wall_of("Stabba", gap=2.4, damage=8); p.coins(0, 6, 2); p.enemy_pair("left", hard=True)
@@ -325,7 +371,8 @@ def build():
     # 9: everything, denser.
     p = Plan("Level 9")
     p.coins(0, 6, 1); p.gate("Default", "left", damage=5); p.zigzag(6, 2); p.enemy_trio(); p.stabbas(7)
-    p.coins(-2, 6, 2); p.smashers(7); p.side_spikes(7); p.door(6); p.gate("GroundSpikeTriple", "left", damage=8)
+    p.coins(-2, 6, 2); p.fork(130, 3, sign=1); p.smashers(7); p.side_spikes(7); p.door(6)
+    p.gate("GroundSpikeTriple", "left", damage=8)
     p.enemy_pair("right", hard=True); p.coins(2, 6, 2); p.centre_rotator(damage=8, speed=150)
     p.gate("RotatorStick", "left", damage=8, mover={"type": "rotator", "speed": 150}); p.glass()
     p.coin_choice(3, 2); p.sliding_cylinder(8); p.wall_of("Cylinder", gap=-2.4, damage=8); p.booster(0)
@@ -355,8 +402,8 @@ def build():
     p.gate("RotatorStick", "left", damage=6, mover={"type": "rotator", "speed": 120}); p.enemy_pair("left")
     p.coins(2, 6, 2); p.sliding_cylinder(6); p.door(5); p.enemy_trio(); p.coin_choice(3, 2)
     p.wall_of("GroundSpike", gap=-2.4, damage=6); p.coins(0, 6, 2); p.smashers(7); p.zigzag(6, 2); p.lone_enemy(0)
-    p.coins(0, 5, 2)
-    levels.append(write("r02", "Random 2", p, 1, 0, 11, side_roads=side_road_left(150, 270, 3)))
+    p.coins(0, 5, 2); p.coins(1, 5, 2)
+    levels.append(write("r02", "Random 2", p, 1, 0, 11, side_roads=side_road(150, 270, 3)))
 
     p = Plan("Random 3")
     p.coins(0, 6, 1); p.stabbas(5); p.zigzag(6, 2); p.enemy_pair("right"); p.side_spikes(6); p.coins(-2, 6, 2)
@@ -366,7 +413,7 @@ def build():
     levels.append(write("r03", "Random 3", p, 2, 6, 12))
 
     p = Plan("Random 4")
-    p.coins(0, 6, 1); p.smashers(5); p.zigzag(6, 2); p.bumps(2); p.enemy_pair("left")
+    p.coins(0, 6, 1); p.smashers(5); p.zigzag(6, 2); p.gap(26); p.railway(40); p.bumps(2); p.enemy_pair("left")
     p.gate("RotatorStick", "right", damage=6, mover={"type": "rotator", "speed": 140}); p.coins(2, 6, 2)
     p.sliding_cylinder(6); p.side_spikes(7); p.door(5); p.enemy_trio(); p.coin_choice(3, 2)
     p.wall_of("Default", gap=0, damage=7); p.coins(0, 6, 2); p.stabbas(7); p.zigzag(6, 2); p.coins(0, 5, 2)

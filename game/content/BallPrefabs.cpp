@@ -23,6 +23,7 @@
 #include "game/player/NumberLevelText.h"
 #include "game/player/PlayerBonusCollision.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/PlayerPhysicHandler.h"
 #include "game/player/ShieldController.h"
 #include "game/presentation/camera/PlayerCameraTargetSetter.h"
 #include "game/presentation/effects/ParticleManager.h"
@@ -118,8 +119,26 @@ void BuildPlayerBall(Engine::GameObject& root) {
     Engine::GameObject& effects = Child(root, "Particles");
     root.AddComponent<ParticleManager>()->particleRoot = &effects.GetTransform();
 
+    // Physics mode on rails: a solid sphere of the same size takes over from the main collider and
+    // the body turns dynamic; the handler steers it with the swerves the controller reports then.
+    auto* physicsSphere = root.AddComponent<Engine::SphereCollider>(0.5f);
+    physicsSphere->SetCenter(Engine::Vec3(0, 0.5f, 0));
+    physicsSphere->SetFriction(0.0f);
+    physicsSphere->SetEnabled(false);
+    auto* physics = root.AddComponent<PlayerPhysicHandler>();
+    physics->mRigidbody = body;
+    physics->collisionSphere = physicsSphere;
+    physics->triggerSphere = collider;
+    physics->horizontalSwerveSettings = PlayerSwerveSettings();
+    physics->cameraTarget = &cameraTarget.GetTransform();
+    physics->ballLocomotion = locomotion;
+    physics->playerController = steering;
+    physics->cameraTargetSetter = cameraTarget.GetComponent<PlayerCameraTargetSetter>();
+    steering->SetPhysicHandler(physics);
+
     auto* scale = root.AddComponent<BallScaleHandler>();
     scale->collider = collider;
+    scale->extraSphereColliders.emplace_back(physicsSphere);
     scale->targetTransform = &size.GetTransform();
     scale->levelTextHolder = &label.GetTransform();
 

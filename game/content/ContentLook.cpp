@@ -1,5 +1,6 @@
 #include "game/content/ContentLook.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include "engine/core/World.h"
@@ -7,6 +8,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RoadMeshBuilder.h"
 #include "engine/spline/SplineComputer.h"
+#include "game/content/ContentTuning.h"
 
 namespace Game::ContentLook {
 
@@ -71,14 +73,41 @@ const ShapeMesh& Capsule() {
 }
 
 Engine::MeshRenderer& AddRoadMesh(Engine::GameObject& road, const Engine::SplineComputer& spline, float width,
-                                  std::vector<Engine::MaterialPtr> slots) {
+                                  std::vector<Engine::MaterialPtr> slots, float lift) {
     const auto samples = spline.GetSamples(1.0f);
     std::vector<Engine::RoadFrame> frames;
     frames.reserve(samples.size());
-    for (const auto& s : samples) frames.push_back(Engine::RoadFrame{s.position, s.right, s.up, width});
+    for (const auto& s : samples) frames.push_back(Engine::RoadFrame{s.position + s.up * lift, s.right, s.up, width});
     auto* renderer = road.AddComponent<Engine::MeshRenderer>(Engine::RoadMeshBuilder().Build(frames), slots.front());
     renderer->SetMaterials(std::move(slots));
     return *renderer;
+}
+
+void AddRailsLook(Engine::GameObject& parent, const Engine::SplineComputer& spline, double from, double to) {
+    constexpr Engine::Color RailSteel{0.42f, 0.45f, 0.52f, 1};
+    constexpr Engine::Color Sleeper{0.45f, 0.30f, 0.18f, 1};
+    constexpr double BarLength = 2.0;  // metres of rail per piece, short enough to follow a curve
+    constexpr double SleeperSpacing = 1.2;
+    Engine::GameObject* rails = Engine::World::Current().CreateObject("Rails", &parent.GetTransform());
+    for (double d = from; d < to - 1e-6; d += BarLength) {
+        const double len = std::min(BarLength, to - d);
+        const auto s = spline.Evaluate(spline.DistanceToPercent(d + len * 0.5));
+        Engine::GameObject* piece =
+            Engine::World::Current().CreateObject("RailPiece", &rails->GetTransform());
+        piece->GetTransform().SetPositionAndRotation(s.position, s.Rotation());
+        for (float sideSign : {-1.0f, 1.0f})
+            AddShape(*piece, "Rail", Box(), RailSteel,
+                     Engine::Vec3(sideSign * ContentTuning::RailOffset, ContentTuning::RailHeight * 0.5f, 0),
+                     Engine::Vec3(ContentTuning::RailWidth, ContentTuning::RailHeight,
+                                  static_cast<float>(len) + 0.02f));
+    }
+    for (double d = from + SleeperSpacing * 0.5; d < to; d += SleeperSpacing) {
+        const auto s = spline.Evaluate(spline.DistanceToPercent(d));
+        Engine::GameObject& sleeper =
+            AddShape(*rails, "Sleeper", Box(), Sleeper, Engine::Vec3(0),
+                     Engine::Vec3(ContentTuning::RailOffset * 2 + 0.5f, 0.05f, 0.28f));
+        sleeper.GetTransform().SetPositionAndRotation(s.position + s.up * 0.025f, s.Rotation());
+    }
 }
 
 Engine::MeshRenderer& AddGround(Engine::GameObject& parent, const Engine::Vec2& min, const Engine::Vec2& max,

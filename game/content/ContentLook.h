@@ -58,8 +58,13 @@ const ShapeMesh& Torus();
 const ShapeMesh& Capsule();
 
 // The road's mesh along a spline (slot 0 the surface, 1 the sides, further slots as given).
+// `lift` raises the whole mesh off the spline, so a side road lies over the main road at a fork.
 Engine::MeshRenderer& AddRoadMesh(Engine::GameObject& road, const Engine::SplineComputer& spline, float width,
-                                  std::vector<Engine::MaterialPtr> slots);
+                                  std::vector<Engine::MaterialPtr> slots, float lift = 0.0f);
+
+// Rails along [from, to] metres of a road: two metal bars either side of the centre line on
+// sleepers, drawn only (the bars' colliders come with PhysicsParts).
+void AddRailsLook(Engine::GameObject& parent, const Engine::SplineComputer& spline, double from, double to);
 
 // The land under a level: one flat lit plane named "Ground" spanning [min, max] on x and z (the
 // parent's metres), level with the foot of the road's side walls when the road surface is at

@@ -11,10 +11,22 @@ namespace ContentTuning {
 inline constexpr int32_t BallStartNumberLevel = 1;
 inline constexpr float BallDefaultSpeed = 16.0f;   // metres per second, the default ball settings
 inline constexpr float EnemyBallSpeed = 8.0f;      // the enemy ball settings
+inline constexpr float BallSideSpeed = 24.0f;     // on a side road, the default ball settings
 inline constexpr float BallMinRadius = 0.25f;      // sphere of diameter 1 at scale 0.5
 inline constexpr float BallMaxRadius = 0.70f;      // at scale 1.4
 // Sideways room kept between the ball's centre and the road edge.
 inline constexpr float RoadEdgeMargin = 0.6f;
+// The ball's sideways bound on a road of this width.
+inline float RoadBound(float width) {
+    return width * 0.5f - RoadEdgeMargin > 0.1f ? width * 0.5f - RoadEdgeMargin : 0.1f;
+}
+
+// Rails: two bars this far either side of the road's centre line, this high and wide.
+inline constexpr float RailOffset = 0.45f;
+inline constexpr float RailHeight = 0.15f;
+inline constexpr float RailWidth = 0.1f;
+// A side road's surface sits this much above the main road where they overlap at a fork.
+inline constexpr float SideRoadLift = 0.02f;
 
 // The ground under a level reaches this far past its roads on every side, far enough that its edge
 // is always deep in the fog, and this far on from where the bonus section starts, which covers its

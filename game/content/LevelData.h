@@ -67,11 +67,31 @@ struct LevelObject {
     MoverData mover;
 };
 
+// A side road leaves the main road where its first point lies on it and rejoins it where its last
+// point does. The ball takes it by being on the branch's half of the main road within `branchWindow`
+// metres past the branch point; it comes back over the last `mergeWindow` metres of the side road.
+enum class BranchSide { Left, Right };
+
 struct SideRoadData {
     std::string name;
+    std::string path;                    // "sideRoads[1]", for messages about it later
+    std::string pointsField = "points";  // or "along", as the file gave them
     float width = 3;
     std::vector<Engine::Vec3> points;
     double length = 0;
+    BranchSide branchFrom = BranchSide::Left;
+    double branchWindow = 6;  // metres along the main road
+    double mergeWindow = 4;   // metres at the side road's end
+    double branchAt = 0;      // metres along the main road, where the first point projects
+    double mergeAt = 0;       // metres along the main road, where the last point projects
+};
+
+// A stretch of the main road laid with rails: between `from` and `to` (metres along the main road)
+// the ball is a free physics body rolling on them.
+struct RailwayData {
+    std::string path;  // "railways[0]"
+    double from = 0;
+    double to = 0;
 };
 
 struct LevelLook {
@@ -100,6 +120,7 @@ struct LevelData {
     double roadLength = 0;
     std::vector<LevelObject> objects;  // in file order
     std::vector<SideRoadData> sideRoads;
+    std::vector<RailwayData> railways;
     double bonusAt = 0;  // where the bonus section attaches; the road's end unless authored
     LevelLook look;
 

@@ -56,7 +56,8 @@ public:
         level.file = reader.File();
         level.id = id;
         level.prefabName = "Level/" + id;
-        reader.KnownKeys(doc, "", {"name", "playerLevel", "road", "sideRoads", "objects", "bonus", "look"});
+        reader.KnownKeys(
+            doc, "", {"name", "playerLevel", "road", "sideRoads", "railways", "objects", "bonus", "look"});
 
         if (auto name = reader.String(doc, "", "name", true)) {
             if (name->empty()) reader.Error("name", "expected a non-empty name such as \"Level 3\"");
@@ -65,8 +66,10 @@ public:
         ReadPlayerLevel(doc, level);
         const bool roadOk = ReadRoad(doc, level);
         ReadSideRoads(doc, level);
+        if (roadOk) PlaceSideRoads(level);
         ReadObjects(doc, level, roadOk);
         ReadBonus(doc, level, roadOk);
+        ReadRailways(doc, level, roadOk);
         ReadLook(doc, level);
         if (reader.ErrorCount() != before) return std::nullopt;
         return level;
@@ -143,8 +146,9 @@ private:
             const std::string path = FieldReader::Index("sideRoads", i);
             const Json& r = (*roads)[i];
             if (!reader.ExpectObject(r, path)) continue;
-            reader.KnownKeys(r, path, {"name", "width", "points"});
+            reader.KnownKeys(r, path, {"name", "width", "points", "along", "branch", "merge"});
             SideRoadData side;
+            side.path = path;
             if (auto name = reader.String(r, path, "name", true)) {
                 side.name = *name;
                 if (name->empty()) reader.Error(FieldReader::Join(path, "name"), "expected a non-empty name");
@@ -156,8 +160,217 @@ private:
                     reader.Error(FieldReader::Join(path, "width"), "expected a width from 1 to 30 metres");
                 side.width = static_cast<float>(*w);
             }
-            ReadPoints(r, path, side.points, side.length);
+            if (r.contains("along")) {
+                if (r.contains("points"))
+                    reader.Error(FieldReader::Join(path, "along"),
+                                 "expected either \"points\" or \"along\", not both");
+                else
+                    ReadAlong(r, path, level, side);
+            } else {
+                ReadPoints(r, path, side.points, side.length);
+            }
+            ReadBranch(r, path, side);
             level.sideRoads.push_back(std::move(side));
+        }
+    }
+
+    // A side road drawn the way the main road is read: "along": [[metres along the main road,
+    // metres to its side], ...], each point further along than the one before.
+    void ReadAlong(const Json& r, const std::string& path, const LevelData& level, SideRoadData& side) {
+        const Json& along = r["along"];
+        const std::string ap = FieldReader::Join(path, "along");
+        if (!along.is_array() || along.size() < 2) {
+            reader.Error(
+                ap, "expected an array of at least two [metres along, metres to the side] pairs, found " +
+                        FieldReader::Describe(along));
+            return;
+        }
+        side.pointsField = "along";
+        if (level.roadPoints.size() < 2 || level.roadLength <= 0) return;  // the road's own error says why
+        Engine::SplineComputer main;
+        main.SetPoints(level.roadPoints);
+        bool ok = true;
+        double last = -1;
+        for (size_t i = 0; i < along.size(); ++i) {
+            const Json& pair = along[i];
+            const std::string pp = FieldReader::Index(ap, i);
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number() || !pair[1].is_number()) {
+                reader.Error(
+                    pp, "expected [metres along, metres to the side], found " + FieldReader::Describe(pair));
+                ok = false;
+                continue;
+            }
+            const double at = pair[0].get<double>();
+            const double sideways = pair[1].get<double>();
+            if (!std::isfinite(at) || !std::isfinite(sideways) || at < 0 || at > level.roadLength + 1e-6) {
+                reader.Error(pp, "expected metres along from 0 to the road's " + Metres(level.roadLength) +
+                                     " and a finite side, found " + pair.dump());
+                ok = false;
+                continue;
+            }
+            if (at < last + 0.5) {
+                reader.Error(pp, "expected a point at least 0.5 m further along than the one before");
+                ok = false;
+                continue;
+            }
+            last = at;
+            side.points.push_back(main.Evaluate(main.DistanceToPercent(at))
+                                      .Offset(Engine::Vec2(static_cast<float>(sideways), 0.0f)));
+        }
+        if (!ok) {
+            side.points.clear();
+            return;
+        }
+        side.length = RoadLength(side.points);
+    }
+
+    // The optional "branch" {"from": "left"|"right", "window": metres} and "merge" {"window": metres}.
+    void ReadBranch(const Json& r, const std::string& path, SideRoadData& side) {
+        branchFromGiven.push_back(false);
+        if (const Json* branch = reader.Member(r, path, "branch", false)) {
+            const std::string bp = FieldReader::Join(path, "branch");
+            if (reader.ExpectObject(*branch, bp)) {
+                reader.KnownKeys(*branch, bp, {"from", "window"});
+                if (auto from = reader.String(*branch, bp, "from", false)) {
+                    constexpr std::array<std::string_view, 2> sides = {"left", "right"};
+                    const int k = IndexOf(sides, *from);
+                    if (k < 0)
+                        reader.Error(FieldReader::Join(bp, "from"),
+                                     "expected one of " + OneOf(sides) + ", found \"" + *from + "\"");
+                    else {
+                        side.branchFrom = static_cast<BranchSide>(k);
+                        branchFromGiven.back() = true;
+                    }
+                }
+                if (auto w = reader.Number(*branch, bp, "window", false)) {
+                    if (*w < 1 || *w > 30)
+                        reader.Error(FieldReader::Join(bp, "window"), "expected 1 to 30 metres");
+                    side.branchWindow = *w;
+                }
+            }
+        }
+        if (const Json* merge = reader.Member(r, path, "merge", false)) {
+            const std::string mp = FieldReader::Join(path, "merge");
+            if (reader.ExpectObject(*merge, mp)) {
+                reader.KnownKeys(*merge, mp, {"window"});
+                if (auto w = reader.Number(*merge, mp, "window", false)) {
+                    if (*w < 1 || *w > 30)
+                        reader.Error(FieldReader::Join(mp, "window"), "expected 1 to 30 metres");
+                    side.mergeWindow = *w;
+                }
+            }
+        }
+    }
+
+    // Where each side road leaves and rejoins the main road: its first and last points must lie on
+    // the main road, the branch before the merge.
+    void PlaceSideRoads(LevelData& level) {
+        Engine::SplineComputer main;
+        main.SetPoints(level.roadPoints);
+        const float half = level.roadWidth * 0.5f;
+        for (size_t i = 0; i < level.sideRoads.size(); ++i) {
+            SideRoadData& side = level.sideRoads[i];
+            if (side.points.size() < 2 || side.length <= 0) continue;
+            const std::string pointsPath = FieldReader::Join(side.path, side.pointsField);
+            auto onRoad = [&](const Engine::Vec3& p, size_t index, const char* what, double& at,
+                              float& lateral) {
+                const Engine::SplineSample s = main.Project(p);
+                at = main.PercentToDistance(s.percent);
+                lateral = glm::dot(p - s.position, s.right);
+                const float away = glm::distance(p, s.position);
+                if (away > half + 1e-3f) {
+                    reader.Error(FieldReader::Index(pointsPath, index),
+                                 std::string("expected the side road to ") + what +
+                                     " on the main road (within " + Json(half).dump() +
+                                     " m of its centre line), found " + Metres(away) + " away");
+                    return false;
+                }
+                return true;
+            };
+            float startSide = 0, endSide = 0;
+            const bool startOk = onRoad(side.points.front(), 0, "start", side.branchAt, startSide);
+            const bool endOk =
+                onRoad(side.points.back(), side.points.size() - 1, "end", side.mergeAt, endSide);
+            if (!startOk || !endOk) continue;
+            if (i < branchFromGiven.size() && !branchFromGiven[i]) {
+                if (std::abs(startSide) < 1e-3f)
+                    reader.Error(FieldReader::Join(side.path, "branch"),
+                                 "expected \"from\" (\"left\" or \"right\") for a side road that starts on "
+                                 "the centre line");
+                side.branchFrom = startSide < 0 ? BranchSide::Left : BranchSide::Right;
+            }
+            if (side.mergeAt < side.branchAt + side.branchWindow)
+                reader.Error(pointsPath,
+                             "expected the side road to rejoin the main road after its branch window (" +
+                                 Metres(side.branchAt + side.branchWindow) + "), but it rejoins at " +
+                                 Metres(side.mergeAt));
+            if (side.mergeWindow > side.length * 0.5)
+                reader.Error(FieldReader::Join(side.path, "merge.window"),
+                             "expected at most half the side road's " + Metres(side.length));
+            for (size_t j = 0; j < i; ++j) {
+                const SideRoadData& other = level.sideRoads[j];
+                if (other.length > 0 && side.branchAt < other.mergeAt + 1.0 &&
+                    other.branchAt < side.mergeAt + 1.0)
+                    reader.Error(side.path, "overlaps " + other.path + " (\"" + other.name + "\", " +
+                                                Metres(other.branchAt) + " to " + Metres(other.mergeAt) +
+                                                "); a fork must rejoin before the next one");
+            }
+        }
+    }
+
+    // "railways": [{"from": metres, "to": metres}] along the main road, apart from each other and
+    // from the side roads' branch and merge windows.
+    void ReadRailways(const Json& doc, LevelData& level, bool roadOk) {
+        const Json* rails = reader.Member(doc, "", "railways", false);
+        if (!rails) return;
+        if (!rails->is_array()) {
+            reader.Error("railways", "expected an array of railways, found " + FieldReader::Describe(*rails));
+            return;
+        }
+        for (size_t i = 0; i < rails->size(); ++i) {
+            const std::string path = FieldReader::Index("railways", i);
+            const Json& r = (*rails)[i];
+            if (!reader.ExpectObject(r, path)) continue;
+            reader.KnownKeys(r, path, {"from", "to"});
+            auto from = reader.Number(r, path, "from", true);
+            auto to = reader.Number(r, path, "to", true);
+            if (!from || !to) continue;
+            RailwayData rail{path, *from, *to};
+            if (*from < 0) {
+                reader.Error(FieldReader::Join(path, "from"),
+                             "expected 0 metres or more, found " + Json(*from).dump());
+                continue;
+            }
+            if (*to < *from + MinRailwayLength) {
+                reader.Error(FieldReader::Join(path, "to"), "expected at least " + Metres(MinRailwayLength) +
+                                                                " past \"from\" (" + Metres(*from) +
+                                                                "), found " + Metres(*to));
+                continue;
+            }
+            if (roadOk && *to > level.bonusAt) {
+                reader.Error(FieldReader::Join(path, "to"),
+                             "expected the rails to end before the bonus section at " +
+                                 Metres(level.bonusAt) + ", found " + Metres(*to));
+                continue;
+            }
+            for (const RailwayData& other : level.railways)
+                if (rail.from < other.to + RailwayGap && other.from < rail.to + RailwayGap)
+                    reader.Error(path, "overlaps " + other.path + " (" + Metres(other.from) + " to " +
+                                           Metres(other.to) + "); keep " + Metres(RailwayGap) +
+                                           " between railways");
+            for (const SideRoadData& side : level.sideRoads) {
+                const double branchEnd = side.branchAt + side.branchWindow;
+                const bool nearBranch =
+                    rail.from < branchEnd + RailwayGap && side.branchAt < rail.to + RailwayGap;
+                const bool nearMerge =
+                    rail.from < side.mergeAt + RailwayGap && side.mergeAt < rail.to + RailwayGap;
+                if (nearBranch || nearMerge)
+                    reader.Error(path, "overlaps where " + side.path + " (\"" + side.name + "\") " +
+                                           (nearBranch ? "branches off at " + Metres(side.branchAt)
+                                                       : "rejoins at " + Metres(side.mergeAt)) +
+                                           "; the ball cannot change road on rails");
+            }
+            level.railways.push_back(rail);
         }
     }
 
@@ -418,7 +631,11 @@ private:
         }
     }
 
+    static constexpr double MinRailwayLength = 8.0;
+    static constexpr double RailwayGap = 4.0;
+
     FieldReader reader;
+    std::vector<bool> branchFromGiven;  // per side road, whether "branch.from" was written
 };
 
 }  // namespace

@@ -17,12 +17,14 @@
 #include "game/content/PhysicsParts.h"
 #include "game/content/RoadBounds.h"
 #include "game/core/BaseLevelManager.h"
+#include "game/level/AuthoringComponents.h"
 #include "game/level/CollectableController.h"
 #include "game/level/EnemyBase.h"
 #include "game/level/Level.h"
 #include "game/level/MoverAndRotator.h"
 #include "game/level/ObstacleBase.h"
 #include "game/level/PlayerDetector.h"
+#include "game/level/RoadManager.h"
 #include "game/level/Rotator.h"
 #include "game/level/Scaler.h"
 #include "game/level/SpeedBoostController.h"
@@ -44,14 +46,15 @@ Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name, c
 
 Engine::SplineComputer& BuildRoad(Engine::GameObject& parent, const std::string& name,
                                   const std::vector<Vec3>& points, float width,
-                                  std::vector<Engine::MaterialPtr> slots, Engine::MeshRenderer*& renderer) {
+                                  std::vector<Engine::MaterialPtr> slots, Engine::MeshRenderer*& renderer,
+                                  float lift = 0.0f) {
     Engine::GameObject& road = Child(parent, name);
     auto* spline = road.AddComponent<Engine::SplineComputer>();
     std::vector<Engine::SplinePoint> sp;
     for (const Vec3& p : points) sp.emplace_back(p, width);
     spline->SetPoints(std::move(sp));
 
-    renderer = &ContentLook::AddRoadMesh(road, *spline, width, std::move(slots));
+    renderer = &ContentLook::AddRoadMesh(road, *spline, width, std::move(slots), lift);
     AddGroundColliders(road, *spline, width);
     return *spline;
 }
@@ -206,6 +209,43 @@ void BuildGround(Engine::GameObject& root, const LevelData& data,
     ContentLook::AddGround(root, lo - margin, hi + margin, roadHeight, data.look.ground);
 }
 
+// The forks and merges: for each side road, a branch off the main road from its half of the road
+// and a merge back from anywhere across the side road's last metres.
+void BuildRoadManager(Engine::GameObject& root, const LevelData& data, Engine::SplineComputer& road,
+                      const std::vector<Engine::SplineComputer*>& sideSplines) {
+    if (data.sideRoads.empty()) return;
+    auto* manager = Child(root, "RoadManager").AddComponent<RoadManager>();
+    const float mainBound = ContentTuning::RoadBound(data.roadWidth);
+    for (size_t i = 0; i < data.sideRoads.size(); ++i) {
+        const SideRoadData& side = data.sideRoads[i];
+        Engine::SplineComputer& spline = *sideSplines[i];
+        const float sideBound = ContentTuning::RoadBound(side.width);
+        RoadTransition branch;
+        branch.fromComputer = &road;
+        branch.toComputer = &spline;
+        branch.transitionBeginPercent = road.DistanceToPercent(side.branchAt);
+        branch.transitionDistanceByMeter = static_cast<float>(side.branchWindow);
+        branch.left = side.branchFrom == BranchSide::Left;
+        branch.toSideRoad = true;
+        branch.fromXBound = mainBound;
+        branch.toXBound = sideBound;
+        manager->roadTransitions.push_back(branch);
+
+        RoadTransition merge;
+        merge.fromComputer = &spline;
+        merge.toComputer = &road;
+        const double length = spline.Length();
+        merge.transitionBeginPercent = spline.DistanceToPercent(std::max(0.0, length - side.mergeWindow));
+        // Up to the very end, where the follower stops if nothing took it off before.
+        merge.transitionDistanceByMeter = static_cast<float>(side.mergeWindow) + 1.0f;
+        merge.center = true;
+        merge.toSideRoad = false;
+        merge.fromXBound = sideBound;
+        merge.toXBound = mainBound;
+        manager->roadTransitions.push_back(merge);
+    }
+}
+
 void BuildLevel(Engine::GameObject& root, const LevelData& data) {
     using namespace ContentLook;
     auto* level = root.AddComponent<Level>();
@@ -228,7 +268,8 @@ void BuildLevel(Engine::GameObject& root, const LevelData& data) {
     for (const SideRoadData& side : data.sideRoads) {
         Engine::MeshRenderer* r = nullptr;
         sideSplines.push_back(&BuildRoad(root, "SideRoad/" + side.name, side.points, side.width,
-                                         {level->sideRoadMaterial, level->sideRoadSideMaterial, level->sideRoadSecondSideMaterial}, r));
+            {level->sideRoadMaterial, level->sideRoadSideMaterial, level->sideRoadSecondSideMaterial}, r,
+            ContentTuning::SideRoadLift));
         level->sideRoadMeshList.emplace_back(r);
     }
     std::vector<const Engine::SplineComputer*> roads{&road};
@@ -243,7 +284,17 @@ void BuildLevel(Engine::GameObject& root, const LevelData& data) {
     auto* holder = holderObject.AddComponent<PlayerHolder>();
     holder->ballTemplate = PrefabNames::PlayerBall;
     holder->SetFollower(follower);
-    holderObject.AddComponent<RoadBounds>(data.roadWidth * 0.5f - ContentTuning::RoadEdgeMargin);
+    holderObject.AddComponent<RoadBounds>(ContentTuning::RoadBound(data.roadWidth));
+
+    BuildRoadManager(root, data, road, sideSplines);
+    for (const RailwayData& rail : data.railways) {
+        Engine::GameObject& railway = Child(root, "Railway");
+        railway.AddComponent<Railway>()->length = static_cast<float>(rail.to - rail.from);
+        ContentLook::AddRailsLook(railway, road, rail.from, rail.to);
+        AddRailColliders(railway, road, rail.from, rail.to);
+        AddRailwayGate(railway, road, rail.from, data.roadWidth, true);
+        AddRailwayGate(railway, road, rail.to, data.roadWidth, false);
+    }
 
     Engine::GameObject& objects = Child(root, "Objects");
     for (const LevelObject& o : data.objects) {

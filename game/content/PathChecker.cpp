@@ -11,7 +11,8 @@ namespace {
 
 struct Footprint {
     const LevelObject* object = nullptr;
-    double at = 0;      // where the ball meets it
+    double at = 0;   // where the ball meets it, in metres of route (see RouteMap)
+    int road = -1;   // -1 the main road, else the side road's index
     float left = 0;     // lateral extent, metres from the centre line
     float right = 0;
 };
@@ -132,7 +133,66 @@ LaneResult TryLane(const std::vector<Footprint>& row, float lane, int32_t level)
 
 PathSettings DefaultPathSettings() {
     return PathSettings{ContentTuning::BallStartNumberLevel, ContentTuning::BallDefaultSpeed,
-                        ContentTuning::EnemyBallSpeed};
+                        ContentTuning::EnemyBallSpeed, 0.1f, ContentTuning::BallSideSpeed};
+}
+
+namespace {
+
+// One coordinate along the chosen route, in metres the ball would cover at its main-road speed, so
+// that the walk's clock reads route metres over that speed: a side road's metres count less, as
+// the ball is faster there.
+class RouteMap {
+public:
+    RouteMap(const LevelData& level, const PathSettings& settings, uint32_t taken)
+        : level(level), taken(taken) {
+        scale = settings.sideRoadSpeed > 0 ? settings.ballSpeed / settings.sideRoadSpeed : 1.0;
+        for (size_t i = 0; i < level.sideRoads.size(); ++i)
+            if (Taken(i))
+                for (size_t j = 0; j < i; ++j)
+                    if (Taken(j) && Overlap(level.sideRoads[i], level.sideRoads[j])) valid = false;
+    }
+    bool Valid() const { return valid; }
+    bool Taken(size_t i) const { return i < 32 && (taken >> i) & 1u; }
+    // Whether a main-road object at `at` is met on this route (not left behind by a side road).
+    bool MetOnMain(double at) const {
+        for (size_t i = 0; i < level.sideRoads.size(); ++i) {
+            const SideRoadData& s = level.sideRoads[i];
+            if (Taken(i) && at > s.branchAt && at < s.mergeAt) return false;
+        }
+        return true;
+    }
+    double Main(double at) const {
+        double r = at;
+        for (size_t i = 0; i < level.sideRoads.size(); ++i) {
+            const SideRoadData& s = level.sideRoads[i];
+            if (Taken(i) && s.mergeAt <= at) r += s.length * scale - (s.mergeAt - s.branchAt);
+        }
+        return r;
+    }
+    double Side(size_t road, double metres) const {
+        return Main(level.sideRoads[road].branchAt) + metres * scale;
+    }
+
+private:
+    static bool Overlap(const SideRoadData& a, const SideRoadData& b) {
+        return a.branchAt < b.mergeAt && b.branchAt < a.mergeAt;
+    }
+    const LevelData& level;
+    uint32_t taken;
+    double scale = 1.0;
+    bool valid = true;
+};
+
+}  // namespace
+
+std::vector<PathReport> WalkEveryRoute(const LevelData& level, const PathSettings& settings) {
+    std::vector<PathReport> out;
+    const size_t n = std::min<size_t>(level.sideRoads.size(), 8);
+    for (uint32_t taken = 0; taken < (1u << n); ++taken) {
+        if (!RouteMap(level, settings, taken).Valid()) continue;
+        out.push_back(WalkGreedyPath(level, settings, taken));
+    }
+    return out;
 }
 
 double EnemyMeetingPoint(const LevelObject& enemy, const PathSettings& s) {
@@ -147,20 +207,56 @@ double EnemyMeetingPoint(const LevelObject& enemy, const PathSettings& s) {
     return enemy.at;
 }
 
-PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings) {
+PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings, uint32_t sideRoadsTaken) {
     PathReport report;
+    report.sideRoadsTaken = sideRoadsTaken;
+    const RouteMap route(level, settings, sideRoadsTaken);
+    if (!route.Valid()) {
+        report.failure = "the chosen side roads overlap";
+        return report;
+    }
     std::vector<Footprint> prints;
     for (const LevelObject& o : level.objects) {
-        if (!o.road.empty() || o.kind == ObjectKind::Decoration) continue;  // side roads are not walked yet
+        if (o.kind == ObjectKind::Decoration) continue;
+        int road = -1;
+        if (!o.road.empty()) {
+            for (size_t i = 0; i < level.sideRoads.size(); ++i)
+                if (level.sideRoads[i].name == o.road) road = static_cast<int>(i);
+            if (road < 0 || !route.Taken(static_cast<size_t>(road))) continue;  // not on this route
+        }
         Footprint f = MakeFootprint(o, settings);
-        if (!std::isfinite(f.at) || f.at > level.bonusAt) {
-            if (o.kind == ObjectKind::Enemy) continue;  // rolls away before the ball reaches it
+        f.road = road;
+        if (road < 0) {
+            if (!std::isfinite(f.at) || f.at > level.bonusAt) {
+                if (o.kind == ObjectKind::Enemy) continue;  // rolls away before the ball reaches it
+            }
+            if (!route.MetOnMain(std::isfinite(f.at) ? f.at : o.at)) continue;
+            if (std::isfinite(f.at)) f.at = route.Main(f.at);
+        } else {
+            const double length = level.sideRoads[static_cast<size_t>(road)].length;
+            if (!std::isfinite(f.at) || f.at > length) {
+                if (o.kind == ObjectKind::Enemy) continue;
+            }
+            f.at = route.Side(static_cast<size_t>(road),
+                              std::clamp(std::isfinite(f.at) ? f.at : length, 0.0, length));
         }
         prints.push_back(f);
     }
+    // Through a branch's window the ball keeps to the branch's half if it takes the side road, and
+    // to the other half if it does not.
+    struct Window {
+        double from, to;
+        BranchSide side;
+    };
+    std::vector<Window> avoid;
+    for (size_t i = 0; i < level.sideRoads.size(); ++i) {
+        const SideRoadData& s = level.sideRoads[i];
+        if (!route.Taken(i))
+            avoid.push_back({route.Main(s.branchAt), route.Main(s.branchAt + s.branchWindow), s.branchFrom});
+    }
     std::stable_sort(prints.begin(), prints.end(), [](const Footprint& a, const Footprint& b) { return a.at < b.at; });
 
-    const float bound = level.roadWidth * 0.5f - ContentTuning::RoadEdgeMargin;
+    const float mainBound = ContentTuning::RoadBound(level.roadWidth);
     int32_t lvl = settings.startLevel;
     report.lowestLevel = std::numeric_limits<int32_t>::max();
     report.highestLevel = lvl;
@@ -202,6 +298,19 @@ PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings) 
                                    prints.begin() + static_cast<std::ptrdiff_t>(end));
         advanceTo(row.front().at);
 
+        const int rowRoad = row.front().road;
+        const float bound =
+            rowRoad < 0 ? mainBound
+                        : ContentTuning::RoadBound(level.sideRoads[static_cast<size_t>(rowRoad)].width);
+        float laneMin = -bound, laneMax = bound;
+        if (rowRoad < 0)
+            for (const Window& w : avoid)
+                if (row.front().at >= w.from && row.front().at <= w.to) {
+                    if (w.side == BranchSide::Left)
+                        laneMin = std::max(laneMin, 0.0f);
+                    else
+                        laneMax = std::min(laneMax, 0.0f);
+                }
         LaneResult best;
         best.allowed = false;
         float bestLane = lane;
@@ -211,6 +320,7 @@ PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings) 
         const int lanes = static_cast<int>(std::floor(2 * bound / settings.lateralStep + 1e-4f));
         for (int k = 0; k <= lanes; ++k) {
             const float x = -bound + static_cast<float>(k) * settings.lateralStep;
+            if (x < laneMin - 1e-4f || x > laneMax + 1e-4f) continue;
             LaneResult r = TryLane(row, x, lvl);
             if (r.allowed && !inRun) {
                 inRun = true;
@@ -239,6 +349,7 @@ PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings) 
         lvl = best.level;
         lane = bestLane;
         report.collected += best.collected;
+        if (rowRoad >= 0) report.sideRoadCollected += best.collected;
         report.enemiesEaten += best.eaten;
         report.enemiesAvoided += best.avoidedEnemies;
         report.obstaclesAvoided += best.avoidedObstacles;
@@ -258,7 +369,7 @@ PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings) 
         }
         i = end;
     }
-    advanceTo(level.bonusAt);
+    advanceTo(route.Main(level.bonusAt));
     report.seconds = clock;
     report.finalLevel = lvl;
     if (report.lowestLevel == std::numeric_limits<int32_t>::max()) report.lowestLevel = lvl;

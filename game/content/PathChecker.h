@@ -10,7 +10,8 @@ struct PathSettings {
     int32_t startLevel;
     float ballSpeed;
     float enemySpeed;
-    float lateralStep = 0.1f;  // the lanes tried across the road
+    float lateralStep = 0.1f;     // the lanes tried across the road
+    float sideRoadSpeed = 24.0f;  // the ball's speed on a side road
 };
 PathSettings DefaultPathSettings();
 
@@ -33,7 +34,9 @@ struct PathReport {
     int enemiesEaten = 0;
     int enemiesAvoided = 0;
     int collected = 0;
-    float narrowestGap = 0;  // the narrowest lane range the path had to fit through (metres)
+    float narrowestGap = 0;       // the narrowest lane range the path had to fit through (metres)
+    uint32_t sideRoadsTaken = 0;  // bit i: the walk took sideRoads[i]
+    int sideRoadCollected = 0;    // collectables picked up on side roads
     std::vector<PathStep> steps;
 };
 
@@ -43,7 +46,19 @@ struct PathReport {
 // Lanes are kept clear of anything that throws the ball back (obstacles other than bumps and
 // breakable doors, enemies above the ball's level), so that the walk's order of events is the run's.
 // Succeeding proves the level can be won; failing says where the greedy path got stuck.
-PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings = DefaultPathSettings());
+//
+// `sideRoadsTaken` chooses the route: bit i set takes sideRoads[i] (the walk keeps to the branch's
+// half of the road through its window, leaves the main road's objects between its branch and merge
+// behind and meets the side road's instead, at the side road's speed); a side road not taken is
+// passed on the other half. A route with two taken side roads whose stretches overlap is not a
+// route; it is reported as not winnable.
+PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings = DefaultPathSettings(),
+                          uint32_t sideRoadsTaken = 0);
+
+// Every route through the level: one walk for each choice of side roads (all of them for up to
+// eight side roads), skipping choices whose side roads overlap.
+std::vector<PathReport> WalkEveryRoute(const LevelData& level,
+                                       const PathSettings& settings = DefaultPathSettings());
 
 // Where an enemy ball meets a ball rolling at the default speed (its `at` moved by its own roll).
 double EnemyMeetingPoint(const LevelObject& enemy, const PathSettings& settings);

@@ -242,10 +242,9 @@ void HorizontalSwerveInputController::SwerveStep(Engine::Vec2 position, float de
             OnSwerveLeft.Invoke(distance);
     } else if (Engine::Transform* target = Target()) {
         const Engine::Vec3 before = currentPos;
-        Engine::Transform* parent = parentTransform.Get() ? parentTransform.Get() : target;
-        Engine::Vec3 right = parent->Right();
-        const float rightLength = glm::length(right);
-        right = rightLength > 0.0f ? right / rightLength : Engine::Vec3(1, 0, 0);
+        // currentPos is the target's local position, so the step goes along the local x axis: the
+        // parent's world right would steer askew wherever the road has turned away from world x.
+        const Engine::Vec3 right(1.0f, 0.0f, 0.0f);
         const float step = distance * MinDistanceToMove();
 
         if (position.x > old.x && currentPos.x <= xBound) {

@@ -139,9 +139,10 @@ void BallLocomotion::ApplyCurveValue(float v) {
 
 void BallLocomotion::PlayFrontCrashSequence(bool dontRecover) {
     if (tearingDown) return;
+    // A crash during a crash keeps the speed the ball had before the first one.
+    if (!IsCrashing()) speedAtCrash = moveSpeed;
     crashTween.Kill();
     recoveryTween.Kill();
-    speedAtCrash = moveSpeed;
     OnCrashStarted.Invoke();
     if (tearingDown) return;  // a listener may have switched the ball off
     const float impulse = crashSettings->CrashImpulseSpeed();
@@ -165,9 +166,10 @@ void BallLocomotion::PlayFrontCrashSequence(bool dontRecover) {
 
 void BallLocomotion::PlayBackCrashAnimation() {
     if (tearingDown) return;
+    // A crash during a crash keeps the speed the ball had before the first one.
+    if (!IsCrashing()) speedAtCrash = moveSpeed;
     crashTween.Kill();
     recoveryTween.Kill();
-    speedAtCrash = moveSpeed;
     OnCrashStarted.Invoke();
     if (tearingDown) return;
     const float impulse = crashSettings->CrashImpulseSpeed();
@@ -183,11 +185,14 @@ void BallLocomotion::StartRecovery() {
     recoveryTween.Kill();
     OnCrashComplete.Invoke();
     if (tearingDown) return;
-    // The ball turns forward at once and eases back to its cruising speed.
+    // The ball turns forward at once and eases back to the speed it was cruising at: a side road's
+    // or a booster's speed outlives the crash. The target is read as the curve runs, so a speed
+    // handed to the ball meanwhile (a road transition, a booster ending) is where it settles.
     ApplyCurveValue(moveSpeed);
-    recoveryTween = Engine::Tweens::DoFloat(moveSpeed, PositiveSpeed(), crashSettings->RecoveryTime(),
-                                            [this](float v) { ApplyCurveValue(v); })
-                        .SetLink(this);
+    const float from = moveSpeed;
+    recoveryTween = Engine::Tweens::DoFloat(0.0f, 1.0f, crashSettings->RecoveryTime(), [this, from](float t) {
+                        ApplyCurveValue(from + (speedAtCrash - from) * t);
+                    }).SetLink(this);
 }
 
 void BallLocomotion::PlayBumpAnimation() {

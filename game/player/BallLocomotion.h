@@ -61,7 +61,12 @@ public:
     const BallSettings& GetBallSettings();
     float PositiveSpeed() { return GetBallSettings().BallMoveSpeed(); }
     float MoveSpeed() const { return moveSpeed; }
-    void SetMoveSpeed(float speed) { moveSpeed = speed; }
+    // During a crash the curve owns the speed; what is set then is where the recovery ends.
+    void SetMoveSpeed(float speed) {
+        moveSpeed = speed;
+        if (IsCrashing()) speedAtCrash = speed;
+    }
+    float SpeedAtCrash() const { return speedAtCrash; }
     float TurnSpeed() const { return turnSpeed; }
     float VirtualMoveSpeed() const { return virtualMoveSpeed; }
     float VerticalRotationValue() const { return mVerticalRotationValue; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -160,6 +161,37 @@ TEST_F(AutoplayTest, TheBuiltInPlayerSpendsItsMoneyOnStartUpgradesBeforeARun) {
         EXPECT_EQ(session.Autoplayer()->Result().upgradesBought, bought);
         EXPECT_EQ(session.Autoplayer()->Result().moneySpent, spent);
     }
+}
+
+// The names of the custom analytics events the session wrote to the data folder, in order.
+std::vector<std::string> CustomEvents(const fs::path& data) {
+    std::vector<std::string> names;
+    std::ifstream in(data / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("kind", "") == "custom") names.push_back(j.value("name", ""));
+    }
+    return names;
+}
+
+// The third level forks onto a side road richer than the main road's way past it: the built-in
+// player steers onto it, the road reports it, and the ball comes back to win through the bonus walls.
+TEST_F(AutoplayTest, TheBuiltInPlayerTakesTheRicherSideRoadAndWins) {
+    const auto runs = Play(3, 1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs.front().won) << App::AutoPlayer::Describe(runs.front());
+    EXPECT_GT(runs.front().moneyGained, 0) << "the bonus section is reached only from the main road";
+    const auto events = CustomEvents(data);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "side_road_enter"), 1);
+}
+
+// The fifth level's side road holds less than the main road beside it: the player keeps to the road.
+TEST_F(AutoplayTest, TheBuiltInPlayerPassesAPoorerSideRoad) {
+    const auto runs = Play(5, 1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs.front().won) << App::AutoPlayer::Describe(runs.front());
+    const auto events = CustomEvents(data);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "side_road_enter"), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/input/SyntheticInput.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/content/ContentPrefabs.h"
+#include "game/input/HorizontalSwerveInputController.h"
 #include "game/content/LevelLoader.h"
 #include "game/core/GameStateHandler.h"
 #include "game/core/Singleton.h"
@@ -259,5 +260,98 @@ INSTANTIATE_TEST_SUITE_P(Ranges, BallEffectsInARun,
                          [](const ::testing::TestParamInfo<EffectScaleCase>& p) {
                              return std::string(p.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// A 300 m road forking on its left from 60 m to 160 m, with pickups on the side road only, and rails
+// from 200 m to 240 m.
+std::string MakeForkedLevel(const std::string& id) {
+    const std::string text = R"({"name": ")" + id + R"(", "playerLevel": {"min": 1, "max": 60},
+        "road": {"width": 8, "points": [[0,0,0],[0,0,300]]},
+        "sideRoads": [{"name": "left", "width": 3.6,
+                       "along": [[60,-2],[68,-2],[88,-7],[110,-9.5],[132,-7],[152,-2],[160,-2]]}],
+        "railways": [{"from": 200, "to": 240}],
+        "objects": [{"kind": "collectable", "road": "left", "at": 40, "side": 0, "amount": 3},
+                    {"kind": "collectable", "road": "left", "at": 50, "side": 0, "amount": 3},
+                    {"kind": "collectable", "at": 120, "side": 2, "amount": 1}]})";
+    Game::LevelErrors errors;
+    auto level = Game::ParseLevel(text, id + ".json", id, errors);
+    EXPECT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
+    Game::LevelSet set;
+    set.levels.push_back(*level);
+    Game::RegisterLevelPrefabs(set);
+    return level->prefabName;
+}
+
+struct ForkTrace {
+    int changes = 0;              // how often the ball's spline changed
+    float largestStep = 0;        // the largest distance the ball moved in one frame
+    bool readyForBonusOnSide = true;
+    float sideSpeed = 0;
+    bool sawPhysicMode = false;
+};
+
+// Rolls on frame by frame until the ball is `metres` along the main road (or time runs out),
+// watching how it moves.
+ForkTrace RollTo(HeadlessRun& run, Engine::SplineComputer* main, double metres) {
+    ForkTrace t;
+    Engine::SplineComputer* spline = run.Follower()->GetSpline();
+    Engine::Vec3 last = run.player->GetTransform().Position();
+    for (int f = 0; f < 60 * 30; ++f) {
+        run.world.RunFrames(1);
+        const Engine::Vec3 now = run.player->GetTransform().Position();
+        t.largestStep = std::max(t.largestStep, glm::distance(now, last));
+        last = now;
+        if (run.Follower()->GetSpline() != spline) {
+            spline = run.Follower()->GetSpline();
+            ++t.changes;
+        }
+        if (spline != main) {
+            t.readyForBonusOnSide = t.readyForBonusOnSide && run.player->ReadyForBonus();
+            t.sideSpeed = run.player->GetSpeed();
+        }
+        t.sawPhysicMode = t.sawPhysicMode || run.player->InPhysicMode();
+        if (spline == main && run.Follower()->GetDistance() >= metres) break;
+    }
+    return t;
+}
+
+TEST(RunScenario, SteeredLeftTheBallTakesTheSideRoadAndComesBack) {
+    HeadlessRun run(MakeForkedLevel("s-fork"));
+    Engine::SplineComputer* main = run.Follower()->GetSpline();
+    run.TouchToStart();
+    run.DragBy(-170, 20);  // about 2 m to the left, onto the side road's start
+    ASSERT_LT(run.player->GetTransform().LocalPosition().x, -1.5f);
+    const ForkTrace t = RollTo(run, main, 170);
+    EXPECT_EQ(t.changes, 2) << "onto the side road and back";
+    EXPECT_LT(t.largestStep, 0.6f) << "no jump at either change, only the roll of a frame";
+    EXPECT_FALSE(t.readyForBonusOnSide);
+    EXPECT_FLOAT_EQ(t.sideSpeed, 24.0f);
+    EXPECT_EQ(run.player->NumberLevel(), 1 + 3 + 3) << "the side road's pickups, not the main road's";
+    EXPECT_TRUE(run.player->ReadyForBonus());
+    EXPECT_FLOAT_EQ(run.player->GetSpeed(), 16.0f);
+    EXPECT_LE(std::abs(run.player->GetTransform().LocalPosition().x), run.player->PlayerController()->XBound());
+}
+
+TEST(RunScenario, KeptRightTheBallPassesTheForkAndRidesTheRails) {
+    HeadlessRun run(MakeForkedLevel("s-rails"));
+    Engine::SplineComputer* main = run.Follower()->GetSpline();
+    run.TouchToStart();
+    run.DragBy(170, 20);  // about 2 m to the right: the main road's pickup at 120 m
+    ForkTrace t = RollTo(run, main, 190);
+    EXPECT_EQ(t.changes, 0);
+    EXPECT_EQ(run.player->NumberLevel(), 1 + 1);
+    EXPECT_FALSE(t.sawPhysicMode);
+    // Over the rails the ball is a free body and comes back onto the road after them.
+    t = RollTo(run, main, 260);
+    EXPECT_TRUE(t.sawPhysicMode);
+    EXPECT_FALSE(run.player->InPhysicMode());
+    EXPECT_GE(run.Follower()->GetDistance(), 260.0);
+    EXPECT_TRUE(run.Follower()->follow);
+    EXPECT_LT(t.largestStep, 0.6f) << "nor at the rails' ends";
+    EXPECT_LE(std::abs(run.player->GetTransform().LocalPosition().x), run.player->PlayerController()->XBound());
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "engine/math/Math.h"
 #include "game/content/LevelData.h"
 #include "game/content/LevelLoader.h"
 
@@ -117,6 +118,84 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ground_no_hash", Level(Coin, R"(, "look": {"ground": "6aa85a"})"), "look.ground",
                    "colour"}),
     [](const ::testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.label); });
+
+// Forks and rails, on the same 6 m wide, 100 m long road (the ball's bound there is 2.4 m).
+std::string Fork(const std::string& sideRoads, const std::string& more = "") {
+    return Level(Coin, R"(, "sideRoads": )" + sideRoads + more);
+}
+const std::string GoodFork = R"([{"name": "f", "width": 3, "along": [[20, -1.5], [40, -6], [60, -1.5]]}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forks, BrokenLevelFile,
+    ::testing::Values(
+        BrokenCase{"side_starts_off_road", Fork(R"([{"name": "f", "width": 3, "points": [[-8,0,20],[-8,0,60]]}])"),
+                   "sideRoads[0].points[0]", "expected the side road to start on the main road"},
+        BrokenCase{"side_ends_off_road",
+                   Fork(R"([{"name": "f", "width": 3, "points": [[-2,0,20],[-9,0,50],[-9,0,70]]}])"),
+                   "sideRoads[0].points[2]", "to end on the main road"},
+        BrokenCase{"along_backwards", Fork(R"([{"name": "f", "width": 3, "along": [[20, -2], [10, -2]]}])"),
+                   "sideRoads[0].along[1]", "further along"},
+        BrokenCase{"along_not_a_pair", Fork(R"([{"name": "f", "width": 3, "along": [[20, -2], [30]]}])"),
+                   "sideRoads[0].along[1]", "expected [metres along"},
+        BrokenCase{"along_beyond_road", Fork(R"([{"name": "f", "width": 3, "along": [[20, -2], [130, -2]]}])"),
+                   "sideRoads[0].along[1]", "from 0 to the road's 100.0 m"},
+        BrokenCase{"along_and_points",
+                   Fork(R"([{"name": "f", "width": 3, "along": [[20, -2], [40, -2]], "points": [[0,0,0],[0,0,9]]}])"),
+                   "sideRoads[0].along", "not both"},
+        BrokenCase{"branch_side", Fork(R"([{"name": "f", "width": 3, "along": [[20, -1.5], [40, -6], [60, -1.5]], "branch": {"from": "up"}}])"),
+                   "sideRoads[0].branch.from", "expected one of \"left\", \"right\""},
+        BrokenCase{"branch_window", Fork(R"([{"name": "f", "width": 3, "along": [[20, -1.5], [40, -6], [60, -1.5]], "branch": {"window": 0}}])"),
+                   "sideRoads[0].branch.window", "1 to 30 metres"},
+        BrokenCase{"merge_key", Fork(R"([{"name": "f", "width": 3, "along": [[20, -1.5], [40, -6], [60, -1.5]], "merge": {"at": 3}}])"),
+                   "sideRoads[0].merge.at", "unknown field"},
+        BrokenCase{"centre_start_needs_a_side", Fork(R"([{"name": "f", "width": 3, "along": [[20, 0], [40, -6], [60, -1.5]]}])"),
+                   "sideRoads[0].branch", "expected \"from\""},
+        BrokenCase{"merges_inside_the_window", Fork(R"([{"name": "f", "width": 3, "along": [[20, -1.5], [24, -1.5]]}])"),
+                   "sideRoads[0].along", "rejoin the main road after its branch window (26.0 m)"},
+        BrokenCase{"forks_overlap",
+                   Fork(R"([{"name": "f", "width": 3, "along": [[20, -1.5], [40, -6], [60, -1.5]]},
+                            {"name": "g", "width": 3, "along": [[50, 1.5], [70, 6], [90, 1.5]]}])"),
+                   "sideRoads[1]", "overlaps sideRoads[0]"},
+        BrokenCase{"rails_not_an_array", Fork(GoodFork, R"(, "railways": {"from": 70, "to": 90})"), "railways",
+                   "expected an array of railways"},
+        BrokenCase{"rails_too_short", Fork(GoodFork, R"(, "railways": [{"from": 70, "to": 74}])"), "railways[0].to",
+                   "at least 8.0 m past"},
+        BrokenCase{"rails_missing_end", Fork(GoodFork, R"(, "railways": [{"from": 70}])"), "railways[0].to", "missing"},
+        BrokenCase{"rails_past_the_bonus", Fork(GoodFork, R"(, "railways": [{"from": 70, "to": 99}], "bonus": {"at": 90})"),
+                   "railways[0].to", "before the bonus section at 90.0 m"},
+        BrokenCase{"rails_overlap", Fork(GoodFork, R"(, "railways": [{"from": 66, "to": 78}, {"from": 80, "to": 95}])"),
+                   "railways[1]", "overlaps railways[0]"},
+        BrokenCase{"rails_on_a_fork", Fork(GoodFork, R"(, "railways": [{"from": 10, "to": 22}])"), "railways[0]",
+                   "the ball cannot change road on rails"},
+        BrokenCase{"rails_on_a_merge", Fork(GoodFork, R"(, "railways": [{"from": 50, "to": 62}])"), "railways[0]",
+                   "rejoins at 60.0 m"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.label); });
+
+TEST(LevelLoader, ReadsForksInTheRoadsMetresAndRailways) {
+    LevelErrors errors;
+    auto level = Game::ParseLevel(
+        Level(R"({"kind": "collectable", "road": "f", "at": 12, "side": 0, "amount": 3})",
+              R"(, "sideRoads": [{"name": "f", "width": 3, "along": [[20, 1.5], [40, 6], [60, 1.5]], "branch": {"window": 4}, "merge": {"window": 5}}],
+                 "railways": [{"from": 70, "to": 90}])",
+              R"("road": {"width": 6, "points": [[0,0,0],[0,0,100]]})"),
+        "levels/t.json", "t", errors);
+    ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
+    ASSERT_EQ(level->sideRoads.size(), 1u);
+    const Game::SideRoadData& f = level->sideRoads[0];
+    ASSERT_EQ(f.points.size(), 3u);
+    // Metres along and to the side of a road along +z are world z and x.
+    EXPECT_NEAR(glm::distance(f.points[0], Engine::Vec3(1.5f, 0, 20)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(f.points[1], Engine::Vec3(6, 0, 40)), 0.0f, 1e-3f);
+    EXPECT_EQ(f.branchFrom, Game::BranchSide::Right) << "it starts on the right half";
+    EXPECT_NEAR(f.branchAt, 20.0, 1e-3);
+    EXPECT_NEAR(f.mergeAt, 60.0, 1e-3);
+    EXPECT_DOUBLE_EQ(f.branchWindow, 4.0);
+    EXPECT_DOUBLE_EQ(f.mergeWindow, 5.0);
+    EXPECT_GT(f.length, 40.0);
+    ASSERT_EQ(level->railways.size(), 1u);
+    EXPECT_DOUBLE_EQ(level->railways[0].from, 70.0);
+    EXPECT_DOUBLE_EQ(level->railways[0].to, 90.0);
+}
 
 TEST(LevelLoader, ReportsEveryFaultOfAFileAtOnce) {
     LevelErrors errors;

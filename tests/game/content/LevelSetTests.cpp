@@ -57,16 +57,45 @@ TEST(ShippedLevels, UseEveryObstacleKindAndObjectKind) {
 
 class ShippedLevel : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(ShippedLevel, IsWinnableAndLasts25To45Seconds) {
+TEST_P(ShippedLevel, IsWinnableAndLasts25To45SecondsOnEveryRoute) {
     const Game::LevelData* level = Shipped().Find(GetParam());
     ASSERT_NE(level, nullptr);
-    const Game::PathReport r = Game::WalkGreedyPath(*level);
-    EXPECT_TRUE(r.winnable) << r.failure;
-    EXPECT_GT(r.finalLevel, 0);
-    EXPECT_GE(r.seconds, 25.0);
-    EXPECT_LE(r.seconds, 45.0);
-    // Boosters only ever shorten a run.
-    EXPECT_LE(r.seconds, level->bonusAt / Game::ContentTuning::BallDefaultSpeed + 1e-6);
+    const std::vector<Game::PathReport> routes = Game::WalkEveryRoute(*level);
+    ASSERT_EQ(routes.size(), size_t{1} << level->sideRoads.size()) << "with and without each side road";
+    for (const Game::PathReport& r : routes) {
+        SCOPED_TRACE("side roads taken: " + std::to_string(r.sideRoadsTaken));
+        EXPECT_TRUE(r.winnable) << r.failure;
+        EXPECT_GT(r.finalLevel, 0);
+        EXPECT_GE(r.seconds, 25.0);
+        EXPECT_LE(r.seconds, 45.0);
+        // Boosters and side roads only ever shorten a run.
+        EXPECT_LE(r.seconds, level->bonusAt / Game::ContentTuning::BallDefaultSpeed + 1e-6);
+    }
+}
+
+// What lies on a side road is there to be taken: the route through it collects every pickup on it.
+TEST_P(ShippedLevel, EverySideRoadsPickupsAreReachable) {
+    const Game::LevelData* level = Shipped().Find(GetParam());
+    ASSERT_NE(level, nullptr);
+    for (size_t i = 0; i < level->sideRoads.size(); ++i) {
+        int onRoad = 0;
+        for (const auto& o : level->objects)
+            onRoad += o.kind == Game::ObjectKind::Collectable && o.road == level->sideRoads[i].name;
+        const Game::PathReport r = Game::WalkGreedyPath(*level, Game::DefaultPathSettings(), 1u << i);
+        ASSERT_TRUE(r.winnable) << level->sideRoads[i].name << ": " << r.failure;
+        EXPECT_EQ(r.sideRoadCollected, onRoad) << level->sideRoads[i].name;
+        EXPECT_EQ(Game::WalkGreedyPath(*level).sideRoadCollected, 0);
+    }
+}
+
+TEST(ShippedLevels, AThirdForkAndThreeLayRails) {
+    size_t forks = 0, rails = 0;
+    for (const auto& level : Shipped().levels) {
+        forks += !level.sideRoads.empty();
+        rails += !level.railways.empty();
+    }
+    EXPECT_GE(forks * 3, Shipped().levels.size());
+    EXPECT_GE(rails, 3u);
 }
 
 std::vector<std::string> AllPrefabs() {
@@ -219,6 +248,83 @@ TEST(PathChecker, EnemiesRollingTowardsTheBallAreMetEarlier) {
     EXPECT_NEAR(Game::EnemyMeetingPoint(e, s), 100 - s.enemySpeed * 24 / (s.ballSpeed + s.enemySpeed), 1e-9);
     e.roll = Game::EnemyRoll::None;
     EXPECT_DOUBLE_EQ(Game::EnemyMeetingPoint(e, s), 100);
+}
+
+// A fork at 40 m on the left of an 8 m road, rejoining at 130 m, 100 m long, with three pickups
+// of 5 on it.
+Game::LevelData Forked(std::vector<Game::LevelObject> objects) {
+    Game::LevelData l = Straight(std::move(objects));
+    Game::SideRoadData f;
+    f.name = "f";
+    f.width = 3.6f;
+    f.length = 100;
+    f.branchAt = 40;
+    f.mergeAt = 130;
+    f.branchWindow = 6;
+    f.branchFrom = Game::BranchSide::Left;
+    l.sideRoads.push_back(f);
+    for (double at : {30.0, 40.0, 50.0}) {
+        auto coin = Obj(Game::ObjectKind::Collectable, at, 0);
+        coin.amount = 5;
+        coin.road = "f";
+        l.objects.push_back(coin);
+    }
+    return l;
+}
+
+TEST(PathChecker, ASideRoadIsWalkedOnlyOnTheRouteThatTakesIt) {
+    auto mainCoin = Obj(Game::ObjectKind::Collectable, 80, 1);  // bypassed by the side road
+    mainCoin.amount = 2;
+    const Game::LevelData level = Forked({mainCoin});
+    const auto without = Game::WalkGreedyPath(level);
+    const auto with = Game::WalkGreedyPath(level, Game::DefaultPathSettings(), 1u);
+    ASSERT_TRUE(without.winnable) << without.failure;
+    ASSERT_TRUE(with.winnable) << with.failure;
+    EXPECT_EQ(without.finalLevel, 1 + 2);
+    EXPECT_EQ(with.finalLevel, 1 + 15);
+    EXPECT_EQ(with.sideRoadCollected, 3);
+    EXPECT_EQ(without.sideRoadCollected, 0);
+    // 100 m at 24 m/s instead of the 90 m it bypasses at 16 m/s.
+    EXPECT_NEAR(without.seconds, 400 / 16.0, 1e-6);
+    EXPECT_NEAR(with.seconds, (400 - 90) / 16.0 + 100 / 24.0, 1e-6);
+    EXPECT_EQ(Game::WalkEveryRoute(level).size(), 2u);
+}
+
+struct WindowCase {
+    const char* name;
+    float blockSide;  // a wall across this half of the road inside the fork's window
+    bool winnableWithout;
+    bool winnableWith;
+};
+
+class ForkWindow : public ::testing::TestWithParam<WindowCase> {};
+
+// Through the window the ball keeps to the fork's half to take it and to the other half to pass it,
+// so a wall on one half there closes one of the two routes.
+TEST_P(ForkWindow, TheBranchHalfDecidesTheRoute) {
+    auto wall = Obj(Game::ObjectKind::Obstacle, 43, GetParam().blockSide * 2.0f);
+    wall.obstacle = Game::ObstacleKind::Default;
+    wall.width = 4;
+    const Game::LevelData level = Forked({wall});
+    EXPECT_EQ(Game::WalkGreedyPath(level).winnable, GetParam().winnableWithout);
+    // Taking the fork leaves the main road at 40 m, before the wall.
+    EXPECT_EQ(Game::WalkGreedyPath(level, Game::DefaultPathSettings(), 1u).winnable, GetParam().winnableWith);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ForkWindow,
+                         ::testing::Values(WindowCase{"WallOnTheOtherHalf", 1.0f, false, true},
+                                           WindowCase{"WallOnTheForksHalf", -1.0f, true, true}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(PathChecker, OverlappingSideRoadsAreNoRoute) {
+    Game::LevelData level = Forked({});
+    Game::SideRoadData g = level.sideRoads[0];
+    g.name = "g";
+    g.branchAt = 100;
+    g.mergeAt = 200;
+    level.sideRoads.push_back(g);
+    EXPECT_FALSE(Game::WalkGreedyPath(level, Game::DefaultPathSettings(), 3u).winnable);
+    EXPECT_EQ(Game::WalkEveryRoute(level).size(), 3u) << "none, f, g; not both";
 }
 
 TEST(PathChecker, BoostersShortenTheRun) {

@@ -2,6 +2,7 @@
 // holder and one object per authored entry, and each kind of track object looks unlike the others.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtx/string_cast.hpp>
 #include <map>
 #include <set>
@@ -22,7 +23,11 @@
 #include "game/level/Level.h"
 #include "game/level/ObstacleBase.h"
 #include "game/level/SpeedBoostController.h"
+#include "game/level/RailwayZone.h"
+#include "game/level/RoadManager.h"
 #include "game/player/PlayerHolder.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/PlayerPhysicHandler.h"
 
 namespace {
 
@@ -85,6 +90,68 @@ TEST_P(BuiltLevel, HasItsRoadHolderAndEveryObject) {
     }
     world.RunFrames(2);  // wakes everything: the ball is created and nothing throws
     EXPECT_TRUE(holder->HasPlayer());
+}
+
+// Forks and rails as the level file has them: a branch and a merge per side road on the road
+// manager, two gates and bars per railway, and the ball ready for its physics mode.
+TEST_P(BuiltLevel, CarriesItsForksAndRails) {
+    const Game::LevelData* data = Shipped().Find(GetParam());
+    ASSERT_NE(data, nullptr);
+    Engine::World world;
+    Engine::GameObject* root = Engine::Instantiate(data->prefabName);
+    world.RunFrames(2);
+    auto* roads = root->GetComponentInChildren<Game::RoadManager>();
+    auto* mainRoad =
+        root->GetTransform().Find("Road")->GetGameObject().GetComponent<Engine::SplineComputer>();
+    if (data->sideRoads.empty()) {
+        EXPECT_EQ(roads, nullptr);
+    } else {
+        ASSERT_NE(roads, nullptr);
+        ASSERT_EQ(roads->roadTransitions.size(), data->sideRoads.size() * 2);
+        EXPECT_EQ(roads->CurrentComputer(), mainRoad);
+        for (size_t i = 0; i < data->sideRoads.size(); ++i) {
+            const Game::SideRoadData& side = data->sideRoads[i];
+            const Game::RoadTransition& branch = roads->roadTransitions[2 * i];
+            const Game::RoadTransition& merge = roads->roadTransitions[2 * i + 1];
+            Engine::SplineComputer* sideSpline = branch.ToComputer();
+            ASSERT_NE(sideSpline, nullptr);
+            EXPECT_EQ(sideSpline->GetGameObject().Name(), "SideRoad/" + side.name);
+            EXPECT_EQ(branch.FromComputer(), mainRoad);
+            EXPECT_TRUE(branch.ToSideRoad());
+            EXPECT_EQ(branch.Left(), side.branchFrom == Game::BranchSide::Left);
+            EXPECT_FALSE(branch.Center());
+            EXPECT_NEAR(mainRoad->PercentToDistance(branch.TransitionBeginPercent()), side.branchAt, 1e-3);
+            EXPECT_EQ(merge.FromComputer(), sideSpline);
+            EXPECT_EQ(merge.ToComputer(), mainRoad);
+            EXPECT_FALSE(merge.ToSideRoad());
+            EXPECT_TRUE(merge.Center());
+            // The side road starts where the branch leaves the main road, on the branch's half.
+            const Engine::Vec3 start = sideSpline->EvaluatePosition(0.0);
+            const Engine::SplineSample onMain = mainRoad->Project(start);
+            EXPECT_NEAR(mainRoad->PercentToDistance(onMain.percent), side.branchAt, 0.05);
+            const float lateral = glm::dot(start - onMain.position, onMain.right);
+            EXPECT_EQ(lateral < 0, branch.Left());
+        }
+    }
+    const auto zones = root->GetComponentsInChildren<Game::RailwayZone>(true);
+    ASSERT_EQ(zones.size(), data->railways.size() * 2);
+    for (size_t i = 0; i < zones.size(); ++i) EXPECT_EQ(zones[i]->isEnter, i % 2 == 0);
+    size_t bars = 0;
+    for (auto* t : root->GetComponentsInChildren<Engine::Transform>(true))
+        bars += t->GetGameObject().Name() == "Rail";
+    size_t pieces = 0;
+    for (const auto& r : data->railways)
+        pieces += static_cast<size_t>(std::ceil((r.to - r.from) / 2.0 - 1e-6));
+    EXPECT_EQ(bars, 2 * pieces) << "two bars every 2 m";
+
+    auto* player = root->GetComponentInChildren<Game::PlayerManager>();
+    ASSERT_NE(player, nullptr);
+    auto* physics = player->GetGameObject().GetComponent<Game::PlayerPhysicHandler>();
+    ASSERT_NE(physics, nullptr);
+    EXPECT_TRUE(physics->IsInitialized());
+    EXPECT_FALSE(physics->InPhysicMode());
+    EXPECT_FALSE(physics->collisionSphere->Enabled());
+    EXPECT_TRUE(physics->triggerSphere->Enabled());
 }
 
 // The land under the level: the level's ground colour, under the road surface at the foot of its

@@ -200,14 +200,20 @@ INSTANTIATE_TEST_SUITE_P(Table, SwerveDiagonal,
                                            DiagonalCase{"VerticalOnlyMovesNothing", Vec2(0, 50), 0.0f}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
-TEST_F(SwerveTest, SidewaysFollowsTheParentsRightDirection) {
+TEST_F(SwerveTest, SidewaysIsTheTargetsLocalAxisHoweverTheRoadTurns) {
     MakeInputManager();
-    auto ball = MakeBall({.xBound = 100.0f, .minDistanceToMove = 0.1f});
-    // A parent turned 180 degrees: its right is world -x, so a drag right moves local x down.
-    ball->parent->GetTransform().SetLocalRotation(Engine::QuatFromEuler(Vec3(0, 180, 0)));
-    ScriptPath(Vec2(500, 800), {Vec2(510, 800)});
-    RunTrace(*ball);
-    EXPECT_NEAR(ball->X(), -1.0f, 1e-5f);
+    // The road's frame turned every way a fork can turn it: a drag right always moves the target
+    // to the road's right, that is +x in its parent's space, and never askew.
+    for (float yaw : {0.0f, 35.0f, 90.0f, 180.0f, 250.0f}) {
+        auto ball = MakeBall({.xBound = 100.0f, .minDistanceToMove = 0.1f});
+        ball->parent->GetTransform().SetLocalRotation(Engine::QuatFromEuler(Vec3(0, yaw, 0)));
+        ScriptPath(Vec2(500, 800), {Vec2(510, 800)});
+        RunTrace(*ball);
+        EXPECT_NEAR(ball->X(), 1.0f, 1e-5f) << "yaw " << yaw;
+        const Vec3 local =
+            ball->parent->GetTransform().InverseTransformPoint(ball->root->GetTransform().Position());
+        EXPECT_NEAR(local.z, 0.0f, 1e-5f) << "yaw " << yaw;
+    }
 }
 
 // The three touch sources drive the controller alike.

@@ -44,6 +44,50 @@ TEST_F(BallLocomotionTest, FrontCrashThrowsBackThenRecoversTheCruisingSpeed) {
     EXPECT_FLOAT_EQ(holderFollower->followSpeed, 16.0f);
 }
 
+struct RecoveryCase {
+    const char* name;
+    float cruising;          // the speed when the crash starts (a side road's, a booster's, the default)
+    bool back;               // a back crash instead of a front one
+    bool secondCrash;        // another crash 0.1 s into the first
+    float handedMidway;      // a speed handed to the ball during the recovery (0: none)
+    float expected;
+};
+
+class CrashRecovery : public BallLocomotionTest, public ::testing::WithParamInterface<RecoveryCase> {};
+
+// A crash eases back to the speed the ball was cruising at, not to the default: a side road's or a
+// booster's speed survives it, and a speed handed over while it recovers is where it settles.
+TEST_P(CrashRecovery, SettlesAtTheCruisingSpeed) {
+    const RecoveryCase& c = GetParam();
+    CreatePlayer();
+    StartRun();
+    Game::BallLocomotion* l = Locomotion();
+    player->ApplyBonusSpeed(c.cruising);
+    world->Frame(Frame);
+    c.back ? l->PlayBackCrashAnimation() : l->PlayFrontCrashSequence(false);
+    if (c.secondCrash) {
+        RunSeconds(0.1f);
+        l->PlayFrontCrashSequence(false);
+    }
+    RunSeconds(0.5f);  // past the push: recovering
+    ASSERT_TRUE(l->IsCrashing());
+    if (c.handedMidway > 0) player->ApplyBonusSpeed(c.handedMidway);
+    RunSeconds(1.2f);
+    EXPECT_FALSE(l->IsCrashing());
+    EXPECT_FLOAT_EQ(l->MoveSpeed(), c.expected);
+    EXPECT_FLOAT_EQ(holderFollower->followSpeed, c.expected);
+    EXPECT_EQ(holderFollower->direction, SplineDirection::Forward);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CrashRecovery,
+    ::testing::Values(RecoveryCase{"DefaultSpeed", 16, false, false, 0, 16},
+                      RecoveryCase{"SideRoadSpeed", 24, false, false, 0, 24},
+                      RecoveryCase{"BackCrashOnABooster", 24, true, false, 0, 24},
+                      RecoveryCase{"CrashDuringACrashKeepsTheFirstSpeed", 24, false, true, 0, 24},
+                      RecoveryCase{"BackOnTheMainRoadWhileRecovering", 24, false, false, 16, 16}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
 TEST_F(BallLocomotionTest, SecondCrashRestartsThePushAndOnlyOneRecoveryFollows) {
     CreatePlayer();
     StartRun();
