@@ -267,8 +267,6 @@ CurlHttpPoster::CurlHttpPoster(HttpEndpoint endpoint, HttpPosterOptions options)
 
 CurlHttpPoster::~CurlHttpPoster() {
     Stop(milliseconds(0));
-    if (impl->easy) curl_easy_cleanup(impl->easy);
-    if (impl->multi) curl_multi_cleanup(impl->multi);
 }
 
 bool CurlHttpPoster::Post(HttpPost post) {
@@ -292,6 +290,8 @@ bool CurlHttpPoster::Post(HttpPost post) {
                 ++impl->stats.droppedOverflow;
                 overflowed = true;
             }
+            // Under the lock: Stop frees the handle only after it has seen `accepting` false.
+            curl_multi_wakeup(impl->multi);
         }
     }
     if (badHeader) {
@@ -301,7 +301,6 @@ bool CurlHttpPoster::Post(HttpPost post) {
     if (overflowed)
         impl->LogOnce("overflow", "the queue is full (" + std::to_string(impl->options.capacity) +
                                       " posts); the oldest are dropped");
-    curl_multi_wakeup(impl->multi);
     return true;
 }
 
@@ -326,6 +325,9 @@ HttpStopReport CurlHttpPoster::Stop(milliseconds maxWait) {
         curl_multi_wakeup(impl->multi);
         impl->worker.join();
     }
+    // Nothing is sent any more: close the connection now rather than when the last owner lets go.
+    if (impl->easy) curl_easy_cleanup(std::exchange(impl->easy, nullptr));
+    if (impl->multi) curl_multi_cleanup(std::exchange(impl->multi, nullptr));
     HttpStopReport report;
     {
         std::lock_guard lock(impl->mutex);
