@@ -9,18 +9,19 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SyntheticInput.h"
+#include "engine/math/Saturating.h"
 #include "engine/physics/Collider.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateHandler.h"
+#include "game/input/HorizontalSwerveInputController.h"
 #include "game/level/CollectableController.h"
 #include "game/level/EnemyBase.h"
-#include "game/input/HorizontalSwerveInputController.h"
 #include "game/level/MoverAndRotator.h"
 #include "game/level/ObstacleBase.h"
 #include "game/level/Rotator.h"
@@ -67,8 +68,10 @@ void AutoPlayer::PressButtonCentre(const Component* button) {
 AutoPlayer::Tracked AutoPlayer::Track(const Component& c) {
     Tracked t;
     t.object = &c.GetGameObject();
-    for (auto* collider : c.GetGameObject().GetComponentsInChildren<Collider>()) t.colliders.emplace_back(collider);
-    t.rotates = c.GetComponentInChildren<Game::Rotator>() || c.GetComponentInChildren<Game::MoverAndRotator>();
+    for (auto* collider : c.GetGameObject().GetComponentsInChildren<Collider>())
+        t.colliders.emplace_back(collider);
+    t.rotates =
+        c.GetComponentInChildren<Game::Rotator>() || c.GetComponentInChildren<Game::MoverAndRotator>();
     return t;
 }
 
@@ -142,7 +145,8 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
                 hi = side + reach;
             } else {
                 const Vec3 e = b.Extents();
-                const float half = std::abs(e.x * s.right.x) + std::abs(e.y * s.right.y) + std::abs(e.z * s.right.z);
+                const float half =
+                    std::abs(e.x * s.right.x) + std::abs(e.y * s.right.y) + std::abs(e.z * s.right.z);
                 const float mid = glm::dot(b.Center() - s.position, s.right);
                 lo = mid - half;
                 hi = mid + half;
@@ -229,7 +233,7 @@ void AutoPlayer::BeginRun(Game::PlayerManager* player) {
     if (fixedLevel > 0)
         current.level = fixedLevel;
     else if (gm && gm->ActiveSaveData())
-        current.level = gm->ActiveSaveData()->levelNumber + 1;
+        current.level = Engine::SatAdd(gm->ActiveSaveData()->levelNumber, 1);
     moneyAtStart = gm ? Balance(*gm) : 0;
     current.bestNumberLevel = player ? player->NumberLevel() : 0;
     runStartedAt = Time::TimeSinceStart();
@@ -265,7 +269,8 @@ void AutoPlayer::Update() {
     Game::PlayerManager* player = Game::PlayerManager::Instance();
     if (player) {
         tally.bestNumberLevel = std::max(tally.bestNumberLevel, player->NumberLevel());
-        if (phase == Phase::Playing) current.bestNumberLevel = std::max(current.bestNumberLevel, player->NumberLevel());
+        if (phase == Phase::Playing)
+            current.bestNumberLevel = std::max(current.bestNumberLevel, player->NumberLevel());
     }
     if (gm->ActiveSaveData()) {
         tally.levelNumber = gm->ActiveSaveData()->levelNumber;
@@ -322,8 +327,9 @@ void AutoPlayer::Update() {
 std::string AutoPlayer::Describe(const RunRecord& run) {
     std::ostringstream out;
     out << "level " << run.level << ": " << (run.won ? "won" : "failed") << ", ball level " << run.numberLevel
-        << " (best " << run.bestNumberLevel << "), money " << run.money << " (" << (run.moneyGained >= 0 ? "+" : "")
-        << run.moneyGained << "), " << std::fixed << std::setprecision(1) << run.seconds << " s";
+        << " (best " << run.bestNumberLevel << "), money " << run.money << " ("
+        << (run.moneyGained >= 0 ? "+" : "") << run.moneyGained << "), " << std::fixed << std::setprecision(1)
+        << run.seconds << " s";
     return out.str();
 }
 

@@ -140,8 +140,6 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     Game::CameraPrefabs::Register();
     Game::CoinPrefab::Register();
     Game::RegisterGameManagerEventBinders();
-    Game::LevelManagerEventBinding::AddLevelScopedType(std::type_index(typeid(Game::Level)));
-    Game::LevelManagerEventBinding::AddAfterLoadLookup([] { VantorCore::Singleton::Get<Game::Level>(); });
     Game::PlayFx::UseAudioManager<Game::AudioManager>();
     Game::PlayFx::UseHapticManager<Game::HapticManager>();
     Game::PlayFx::InstallLinks();

@@ -16,14 +16,6 @@ int32_t CountOf(const std::vector<std::string>& list) {
     return static_cast<int32_t>(std::min<std::size_t>(list.size(), INT32_MAX));
 }
 
-// The remote visual overrides are applied once the changer of the remote visuals provides them.
-template <class Changer>
-void ApplyRemoteVisuals(Changer& changer) {
-    if constexpr (requires { changer.SetSkyboxRemote(); }) changer.SetSkyboxRemote();
-    if constexpr (requires { changer.SetRoadRemote(); }) changer.SetRoadRemote();
-    if constexpr (requires { changer.SetRoadSideRemote(); }) changer.SetRoadSideRemote();
-}
-
 }  // namespace
 
 void GameManager::Awake() {
@@ -33,7 +25,11 @@ void GameManager::Awake() {
     GameManagerBase::Awake();
     transitions = std::make_shared<GameManagerTransitions>(*this);
     VantorCore::StateMachineExtension::RegisterStates(StateMachine(), *transitions);
-    if (Pending::RemoteMaterialChanger* changer = remoteMaterialChanger.Get()) ApplyRemoteVisuals(*changer);
+    if (IRemoteMaterialChanger* changer = MaterialChanger()) {
+        changer->SetSkyboxRemote();
+        changer->SetRoadRemote();
+        changer->SetRoadSideRemote();
+    }
 }
 
 void GameManager::Initialize() {
@@ -42,7 +38,8 @@ void GameManager::Initialize() {
     initializing = true;
     std::optional<Game::ActiveSaveData> loaded;
     if (const auto& saveManager = InGameSaveManager()) loaded = saveManager->Load<Game::ActiveSaveData>();
-    SetActiveSaveData(std::make_shared<Game::ActiveSaveData>(loaded ? std::move(*loaded) : Game::ActiveSaveData{}));
+    SetActiveSaveData(
+        std::make_shared<Game::ActiveSaveData>(loaded ? std::move(*loaded) : Game::ActiveSaveData{}));
     SaveProgress();
     GameManagerBase::Initialize();
     isInitialized = true;
@@ -81,7 +78,8 @@ void GameManager::CalculateLevelIndexForSave() {
     Game::LevelManager* levels = LevelManager();
     Game::ActiveSaveData* save = ActiveSaveData();
     if (!levels || !save) return;
-    if (static_cast<int64_t>(levels->CurrentLevelIndex()) + 1 == CountOf(levels->LevelList()) && !save->isRandom) {
+    if (static_cast<int64_t>(levels->CurrentLevelIndex()) + 1 == CountOf(levels->LevelList()) &&
+        !save->isRandom) {
         // The last ordered level was won: from now on levels come from the random list, from its start.
         save->isRandom = true;
         levels->SetCurrentLevelIndex(-1);
@@ -101,7 +99,8 @@ void GameManager::CalculateScoreForSave() {
 }
 
 void GameManager::CalculateLevelNumberForSave() {
-    if (Game::ActiveSaveData* save = ActiveSaveData()) save->levelNumber = Engine::SatAdd(save->levelNumber, 1);
+    if (Game::ActiveSaveData* save = ActiveSaveData())
+        save->levelNumber = Engine::SatAdd(save->levelNumber, 1);
 }
 
 float GameManager::StartFade() {
