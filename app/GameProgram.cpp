@@ -11,6 +11,7 @@
 #include "engine/storage/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "game/analytics/PublisherEvents.h"
+#include "game/analytics/StudioService.h"
 #include "game/content/ContentPrefabs.h"
 #include "game/content/LevelSet.h"
 #include "game/content/UpgradePanels.h"
@@ -51,6 +52,7 @@ struct GameProgram::Services {
     std::unique_ptr<::Services::JsonLinesAnalytics> analytics;
     std::unique_ptr<::Services::JsonLinesAttribution> attribution;
     std::unique_ptr<UiPointerFeed> pointerFeed;
+    std::unique_ptr<Game::StudioService> studio;  // its end is the quit flush of the studio reports
     bool window = false;
     int onlyLevel = 0;
 };
@@ -124,6 +126,8 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     services->attribution = std::make_unique<::Services::JsonLinesAttribution>(data / "attribution.jsonl");
     Game::PublisherEvents::SetPublisher(services->analytics.get());
     Game::PublisherEvents::SetAttribution(services->attribution.get());
+    // The studio's event service, when settings.json or the environment name one.
+    services->studio = Game::StudioService::Start(Game::VantorPlatformSettings::Load(data / "settings.json"));
 
     // The engine services every scene uses.
     auto& input = world.System<InputSystem>();
