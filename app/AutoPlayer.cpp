@@ -202,6 +202,7 @@ void AutoPlayer::Steer(Game::PlayerManager& player) {
     if (!fingerDown) {
         finger = ScreenCentre();
         input->Press(finger);
+        ++presses;
         fingerDown = true;
         return;
     }
@@ -300,6 +301,7 @@ void AutoPlayer::Update() {
             if (!fingerDown) {
                 finger = ScreenCentre();
                 input->Press(finger);
+                ++presses;
                 fingerDown = true;
                 pressFrames = 0;
             } else if (++pressFrames > 20) {

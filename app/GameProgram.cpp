@@ -141,7 +141,10 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     Game::PlayFx::UseAudioManager<Game::AudioManager>();
     Game::PlayFx::UseHapticManager<Game::HapticManager>();
     Game::PlayFx::InstallLinks();
+#if !defined(__EMSCRIPTEN__)
+    // The page has one thread: the browser build makes the clips itself, once its first frame is up.
     (void)Game::SoundBank::WarmUpInBackground();
+#endif
     // The income start upgrade posts its multiplier when its button is built; until that panel is
     // in the game, bonus walls pay at the base rate instead of nothing.
     if (Game::UpgradeValues::CurrentIncomeValue == 0.0f) Game::UpgradeValues::ChangeCurrentIncomeValue(1.0f);
