@@ -1,6 +1,7 @@
 // Plays the browser build in headless Chromium (WebGL through SwiftShader): a picture of the start
-// panel against the stored one, the first level played by touch drags that copy the built-in
-// player's aim, progress kept across a reload, a reload during a save, and a pause while hidden.
+// panel against the stored one, the mouse on a desktop page, the first level played by touch drags
+// that copy the built-in player's aim, progress kept across a reload, a reload during a save, and
+// a pause while hidden.
 //
 //   node tests/web/browser_test.mjs [site folder, default build/web]
 // VANTOR_UPDATE_PICTURES=1 stores the start-panel picture instead of comparing with it.
@@ -138,6 +139,22 @@ await check('the start panel looks as stored on an upright phone screen', async 
     assert.ok(total / pixels < 1.0, 'the picture is close to the stored start panel');
   }
   assert.deepEqual(problems, []);
+  await context.close();
+});
+
+await check('on a desktop page the mouse starts the level, on an upright strip in the middle', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  await page.goto(base);
+  await waitFor(page, 'the first level', s => s.scene === 'GameScene' && s.gameState === 'Init', 120);
+  const box = await page.locator('#canvas').boundingBox();
+  assert.deepEqual([box.x, box.y, box.width, box.height], [437, 0, 405, 720]);
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.6);
+  await page.mouse.down();
+  for (let i = 1; i <= 10; i++) await page.mouse.move(box.x + box.width / 2 + i * 4, box.y + box.height * 0.6);
+  const s = await waitFor(page, 'the run to start', x => x.gameState === 'InGame', 30);
+  await page.mouse.up();
+  assert.equal(s.gameState, 'InGame');
   await context.close();
 });
 
