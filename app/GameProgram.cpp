@@ -150,7 +150,7 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     if (Game::UpgradeValues::CurrentIncomeValue == 0.0f) Game::UpgradeValues::ChangeCurrentIncomeValue(1.0f);
 
     // Sound and haptics live for the whole run, across scene loads.
-    if (GameObject* audio = Instantiate(Game::SoundPrefabs::AudioManager)) world.DontDestroyOnLoad(audio);
+    if (!options.soundLater) StartSound();
     if (GameObject* haptics = Instantiate(Game::SoundPrefabs::HapticManager)) {
         if (auto* h = haptics->GetComponent<Game::HapticManager>())
             h->SetHaptics(::Services::CreateHaptics({.dataFolder = data, .rumble = options.window}));
@@ -174,6 +174,12 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
 GameProgram::~GameProgram() {
     Game::PlayFx::RemoveLinks();
     Game::PublisherEvents::ResetWiring();
+}
+
+void GameProgram::StartSound() {
+    if (soundStarted) return;
+    soundStarted = true;
+    if (GameObject* audio = Instantiate(Game::SoundPrefabs::AudioManager)) world.DontDestroyOnLoad(audio);
 }
 
 void GameProgram::Start() {

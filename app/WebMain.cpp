@@ -104,7 +104,7 @@ Page* page = nullptr;
 
 // Work that would hold back the first picture runs behind the logo instead: the check of the
 // shipped data (a damaged level set stops the game before its first level, as on the desktop) and
-// the making of the sound clips.
+// the sound manager with the making of its clips.
 bool AfterFirstFrame() {
     const auto problems = App::GameProgram::CheckContent();
     if (!problems.empty()) {
@@ -114,6 +114,7 @@ bool AfterFirstFrame() {
         vantor_page_status(text.c_str());
         return false;
     }
+    page->session->Program().StartSound();
     Game::SoundBank::WarmUp();
     return true;
 }
@@ -203,6 +204,7 @@ int main() {
     }
     App::SessionOptions s;
     s.game.window = true;
+    s.game.soundLater = true;
     s.width = Screen::Width();
     s.seed = page->options.seed;
     s.autoplay = page->options.autoplay || page->options.aim;
