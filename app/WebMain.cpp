@@ -44,7 +44,8 @@ EM_JS(void, vantor_page_publish, (), {
             var s = JSON.parse(UTF8ToString(Module._vantor_page_state()));
             s.storage = { loaded: Module.vantorWeb.storage.loaded, syncs: Module.vantorWeb.storage.syncs,
                           failures: Module.vantorWeb.storage.failures, pending: Module.vantorWeb.storage.pending() };
-            s.audio = { state: Module.vantorWeb.audio.state(), pulledFrames: Module.vantorWeb.audio.pulledFrames };
+            s.audio = { state: Module.vantorWeb.audio.state(), pulledFrames: Module.vantorWeb.audio.pulledFrames,
+                        peak: Module.vantorWeb.audio.peak };
             return s;
         }
     };

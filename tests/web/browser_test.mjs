@@ -195,10 +195,12 @@ await check('the first level is won by touch drags that copy the built-in player
   }
   if (down) await touch('touchEnd', []);
   assert.ok(s.winShown, `the level was lost: ${JSON.stringify(s)}`);
+  console.log(`  won at frame ${s.frame}: money ${s.money}, loudest sample ${s.audio.peak.toFixed(3)}`);
   assert.equal(s.levelNumber, 1, 'the win counts');
   assert.ok(s.money > 0, 'the bonus section paid');
   assert.equal(s.audio.state, 'running', 'the first touch started the sound');
   assert.ok(s.audio.pulledFrames > 0, 'the mixer feeds the page');
+  assert.ok(s.audio.peak > 0.01, `the game's sounds reach the page (loudest sample ${s.audio.peak})`);
   won = await waitFor(page, 'the save to reach the browser', x => x.storage.syncs > 0 && !x.storage.pending, 30);
   assert.deepEqual(phone.problems, []);
 });

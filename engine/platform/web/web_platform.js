@@ -82,6 +82,7 @@ vantorWeb.audio = {
   touched: false,
   hidden: false,
   pulledFrames: 0,
+  peak: 0,  // the loudest sample played so far, for the page's own checks
   state: function () {
     var a = vantorWeb.audio;
     return a.context ? a.context.state : 'closed';
@@ -122,8 +123,15 @@ vantorWeb.audio = {
         }
         var base = ptr >> 2;
         var ch = Math.min(c, channels - 1);
+        var loudest = a.peak;
         if (ratio === 1) {
-          for (var i = 0; i < frames; i++) dst[i] = HEAPF32[base + i * channels + ch];
+          for (var i = 0; i < frames; i++) {
+            var v = HEAPF32[base + i * channels + ch];
+            dst[i] = v;
+            if (v > loudest) loudest = v;
+            else if (-v > loudest) loudest = -v;
+          }
+          a.peak = loudest;
         } else {
           for (var j = 0; j < frames; j++) {
             var pos = j * ratio;
