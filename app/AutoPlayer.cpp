@@ -279,6 +279,7 @@ void AutoPlayer::Steer(Game::PlayerManager& player) {
     if (!fingerDown) {
         finger = ScreenCentre();
         input->Press(finger);
+        ++presses;
         fingerDown = true;
         return;
     }
@@ -421,6 +422,7 @@ void AutoPlayer::Update() {
             if (!fingerDown) {
                 finger = ScreenCentre();
                 input->Press(finger);
+                ++presses;
                 fingerDown = true;
                 pressFrames = 0;
             } else if (++pressFrames > 20) {

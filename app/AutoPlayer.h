@@ -67,6 +67,11 @@ public:
     const Tally& Result() const { return tally; }
     const std::vector<RunRecord>& Runs() const { return runs; }
     std::string Summary() const;
+    // Its finger, in game screen pixels (origin bottom-left): held or not, where, and how many
+    // times it has been put down, so that a page test can copy it onto a real touch screen.
+    bool FingerDown() const { return fingerDown; }
+    Engine::Vec2 FingerPosition() const { return finger; }
+    int Presses() const { return presses; }
     static std::string Describe(const RunRecord& run);
 
 protected:
@@ -99,6 +104,7 @@ private:
     Engine::Vec2 finger{0.0f};
     int cooldownFrames = 0;
     int pressFrames = 0;
+    int presses = 0;
     Tally tally;
     std::vector<RunRecord> runs;
     RunRecord current;

@@ -150,10 +150,13 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     Game::PlayFx::UseAudioManager<Game::AudioManager>();
     Game::PlayFx::UseHapticManager<Game::HapticManager>();
     Game::PlayFx::InstallLinks();
+#if !defined(__EMSCRIPTEN__)
+    // The page has one thread: the browser build makes the clips itself, once its first frame is up.
     (void)Game::SoundBank::WarmUpInBackground();
+#endif
 
     // Sound and haptics live for the whole run, across scene loads.
-    if (GameObject* audio = Instantiate(Game::SoundPrefabs::AudioManager)) world.DontDestroyOnLoad(audio);
+    if (!options.soundLater) StartSound();
     if (GameObject* haptics = Instantiate(Game::SoundPrefabs::HapticManager)) {
         if (auto* h = haptics->GetComponent<Game::HapticManager>())
             h->SetHaptics(::Services::CreateHaptics({.dataFolder = data, .rumble = options.window}));
@@ -177,6 +180,12 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
 GameProgram::~GameProgram() {
     Game::PlayFx::RemoveLinks();
     Game::PublisherEvents::ResetWiring();
+}
+
+void GameProgram::StartSound() {
+    if (soundStarted) return;
+    soundStarted = true;
+    if (GameObject* audio = Instantiate(Game::SoundPrefabs::AudioManager)) world.DontDestroyOnLoad(audio);
 }
 
 void GameProgram::Start() {

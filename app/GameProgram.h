@@ -21,6 +21,9 @@ struct GameOptions {
     std::optional<std::filesystem::path> remoteConfig;
     std::vector<std::string> remoteOverrides;
     int level = 0;  // 1-based over the ordered and then the random levels: play only it, saving nothing
+    // The sound manager (which makes every clip) waits for StartSound(), so that a program with
+    // no thread to spare (the browser's) draws its first picture sooner.
+    bool soundLater = false;
 };
 
 // Vantor Roll as the engine runs it: the logo, loading and game scenes, the managers of the game
@@ -40,6 +43,8 @@ public:
 
     // Loads the logo scene; the rest follows by itself.
     void Start();
+    // Creates the sound manager, once; the constructor does unless soundLater is set.
+    void StartSound();
     Engine::InputSystem& Input();
     Engine::Ui::UiSystem& Ui();
 
@@ -51,6 +56,7 @@ private:
     struct Services;
     std::unique_ptr<Services> services;
     Engine::World& world;
+    bool soundStarted = false;
 };
 
 }  // namespace App

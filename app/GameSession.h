@@ -46,6 +46,7 @@ public:
     void Frame(float deltaTime = 1.0f / 60.0f);
 
     Engine::World& World() { return world; }
+    GameProgram& Program() { return *program; }
     Engine::SyntheticInput& Finger() { return *finger; }
     AutoPlayer* Autoplayer() { return autoplayer; }
     Engine::Renderer* Renderer() { return renderer; }

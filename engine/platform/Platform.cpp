@@ -5,7 +5,11 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#if defined(VANTOR_PLATFORM_WEB)
+#include "engine/platform/web/WebPlatform.h"
+#else
 #include "engine/platform/sdl/SdlPlatform.h"
+#endif
 
 namespace Engine {
 
@@ -51,8 +55,15 @@ std::unique_ptr<Platform> CreatePlatform(const PlatformConfig& config, std::stri
     std::unique_ptr<Platform> platform;
     if (config.backend == PlatformBackend::Headless) {
         platform = std::make_unique<HeadlessPlatform>(config);
+    } else if (config.backend != WindowBackend) {
+        why = config.backend == PlatformBackend::Web ? "this build has no browser backend"
+                                                     : "the browser build has no SDL backend";
     } else {
+#if defined(VANTOR_PLATFORM_WEB)
+        platform = WebPlatform::Create(config, why);
+#else
         platform = SdlPlatform::Create(config, why);
+#endif
     }
     if (!platform && error) *error = why;
     return platform;

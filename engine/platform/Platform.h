@@ -12,7 +12,13 @@ namespace Engine {
 
 class World;
 
-enum class PlatformBackend { Sdl, Headless };
+// The window backend is the build's: SDL on the desktop, the page in the browser build.
+enum class PlatformBackend { Sdl, Headless, Web };
+#if defined(__EMSCRIPTEN__)
+inline constexpr PlatformBackend WindowBackend = PlatformBackend::Web;
+#else
+inline constexpr PlatformBackend WindowBackend = PlatformBackend::Sdl;
+#endif
 
 struct WindowConfig {
     int width = 540;  // portrait phone shape
@@ -29,7 +35,7 @@ struct WindowConfig {
 };
 
 struct PlatformConfig {
-    PlatformBackend backend = PlatformBackend::Sdl;
+    PlatformBackend backend = WindowBackend;
     WindowConfig window;
     // Escape closes the game like the window's close button. Off by default: on phones the same key
     // is the system back button, which the game answers itself (popups close, the store closes).
@@ -39,7 +45,7 @@ struct PlatformConfig {
 };
 
 // The services the engine needs from the machine: a window with a GL ES context, events, a clock,
-// frame pacing and an audio device. One interface, one backend per platform (sdl/, headless/).
+// frame pacing and an audio device. One interface, one backend per platform (sdl/, web/, headless/).
 //
 // Events: PollEvents() pumps the system once a frame and queues what it read; DrainEvents() hands
 // the queue to its one consumer (the input module, from its OnInput) and empties it. Window focus
@@ -99,7 +105,8 @@ protected:
     bool minimized = false;
 };
 
-// Makes the backend the config asks for. On failure returns null and says why in `error`. For SDL
+// Makes the backend the config asks for; a window backend the build lacks (SDL in the browser, the
+// page on the desktop) is an error. On failure returns null and says why in `error`. For SDL
 // with GL and no DISPLAY (nor Wayland), the offscreen video driver is selected, so screenshots work
 // on a machine without a screen.
 std::unique_ptr<Platform> CreatePlatform(const PlatformConfig& config, std::string* error = nullptr);

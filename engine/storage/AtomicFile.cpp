@@ -20,6 +20,18 @@ namespace {
 std::mutex faultMutex;
 std::optional<AtomicWriteFault> activeFault;
 
+std::mutex observerMutex;
+AtomicWriteObserver writeObserver;
+
+void TellObserver(const std::filesystem::path& path) {
+    AtomicWriteObserver observer;
+    {
+        std::lock_guard lock(observerMutex);
+        observer = writeObserver;
+    }
+    if (observer) observer(path);
+}
+
 std::optional<AtomicWriteFault> CurrentFault() {
     std::lock_guard lock(faultMutex);
     return activeFault;
@@ -111,7 +123,9 @@ WriteResult WriteFileAtomicImpl(const std::filesystem::path& path, std::string_v
 
 WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
     try {
-        return WriteFileAtomicImpl(path, bytes);
+        WriteResult result = WriteFileAtomicImpl(path, bytes);
+        if (result) TellObserver(path);
+        return result;
     } catch (const std::exception& e) {
         return WriteResult::Failure("cannot write " + path.string() + ": " + e.what());
     }
@@ -155,6 +169,11 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
     } catch (const std::exception& e) {
         return failed(e.what());
     }
+}
+
+void SetAtomicWriteObserver(AtomicWriteObserver observer) {
+    std::lock_guard lock(observerMutex);
+    writeObserver = std::move(observer);
 }
 
 void SetAtomicWriteFault(const AtomicWriteFault& fault) {

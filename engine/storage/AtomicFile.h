@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ struct WriteResult {
 // target; the directory is flushed so the rename itself survives. On failure the temporary is
 // removed and the old file is left as it was. The parent directory must exist. Never throws.
 WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Told the path of every file WriteFileAtomic has just replaced, on the writing thread. A platform
+// whose files live in memory until copied to lasting storage (the browser's) starts that copy
+// here, so a save is kept as soon as it is written. One observer; an empty one removes it.
+using AtomicWriteObserver = std::function<void(const std::filesystem::path&)>;
+void SetAtomicWriteObserver(AtomicWriteObserver observer);
 
 // The whole file, or nothing if it is missing, not a regular file or unreadable (`error` says why).
 // Never throws.

@@ -206,8 +206,10 @@ bool PreferenceStore::Load() {
         if (!LoadJsonObjectFile(file, document, existed)) return !existed;
 
         for (const auto& [key, entry] : document.items()) {
+            // A named copy: lambdas cannot capture structured bindings on every compiler we build with.
+            const std::string& name = key;
             auto skip = [&](std::string_view reason) {
-                Log::Warning(file.string() + ": preference " + key + " skipped: " + std::string(reason));
+                Log::Warning(file.string() + ": preference " + name + " skipped: " + std::string(reason));
             };
             if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
                 !entry["type"].is_string()) {

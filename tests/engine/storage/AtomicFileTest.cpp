@@ -170,3 +170,28 @@ TEST_F(AtomicFileTest, ReadFileRefusesWhatIsNotARegularFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The observer is where the browser build starts copying a save to lasting storage: it must hear
+// of every replaced file once, after the new bytes are in place, and of no failed write.
+TEST_F(AtomicFileTest, ObserverHearsEachCompletedWriteAfterTheFileIsInPlace) {
+    std::vector<std::pair<std::filesystem::path, std::string>> heard;
+    Engine::SetAtomicWriteObserver([&](const std::filesystem::path& p) { heard.emplace_back(p, *ReadFile(p)); });
+    const auto path = dir / "save.json";
+    ASSERT_TRUE(WriteFileAtomic(path, "one"));
+    ASSERT_TRUE(WriteFileAtomic(path, "two"));
+
+    Engine::SetAtomicWriteFault(AtomicWriteFault{.failAfterBytes = std::nullopt, .failRename = true});
+    EXPECT_FALSE(WriteFileAtomic(path, "three"));
+    Engine::ClearAtomicWriteFault();
+    EXPECT_FALSE(WriteFileAtomic(dir / "missing-folder" / "save.json", "four"));
+
+    Engine::SetAtomicWriteObserver({});
+    ASSERT_TRUE(WriteFileAtomic(path, "five"));
+
+    const std::vector<std::pair<std::filesystem::path, std::string>> expected{{path, "one"}, {path, "two"}};
+    EXPECT_EQ(heard, expected);
+}
+
+}  // namespace
