@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/spline/SplinePercent.h"
 
 namespace Engine {
 
 namespace {
 
-double Clamp01d(double v) {
+double SplinePercent::Clamp01(double v) {
     if (!(v > 0.0)) return 0.0;  // also NaN
     return v > 1.0 ? 1.0 : v;
 }
@@ -176,30 +177,30 @@ double SplineComputer::Length() const {
 
 double SplineComputer::CalculateLength(double from, double to) const {
     const double length = Length();
-    return (Clamp01d(to) - Clamp01d(from)) * length;
+    return (SplinePercent::Clamp01(to) - SplinePercent::Clamp01(from)) * length;
 }
 
 double SplineComputer::PercentToDistance(double percent) const {
-    return Clamp01d(percent) * Length();
+    return SplinePercent::Clamp01(percent) * Length();
 }
 
 double SplineComputer::DistanceToPercent(double metres) const {
     const double length = Length();
     if (!(length > 0.0)) return 0.0;
-    return Clamp01d(metres / length);
+    return SplinePercent::Clamp01(metres / length);
 }
 
 double SplineComputer::Travel(double fromPercent, double distance, SplineDirection direction) const {
     const double length = Length();
-    if (!(length > 0.0) || !std::isfinite(distance)) return Clamp01d(fromPercent);
+    if (!(length > 0.0) || !std::isfinite(distance)) return SplinePercent::Clamp01(fromPercent);
     double d =
-        Clamp01d(fromPercent) * length + (direction == SplineDirection::Forward ? distance : -distance);
+        SplinePercent::Clamp01(fromPercent) * length + (direction == SplineDirection::Forward ? distance : -distance);
     if (closed && SegmentCount() == GetPointCount()) {
         d = std::fmod(d, length);
         if (d < 0.0) d += length;
         return d / length;
     }
-    return Clamp01d(d / length);
+    return SplinePercent::Clamp01(d / length);
 }
 
 double SplineComputer::DistanceToU(double metres) const {
@@ -237,7 +238,7 @@ Vec3 SplineComputer::PositionAtU(double u) const {
     const int last = static_cast<int>(segments.size()) - 1;
     int s = static_cast<int>(std::floor(u));
     s = Clamp(s, 0, last);
-    const float t = static_cast<float>(Clamp01d(u - static_cast<double>(s)));
+    const float t = static_cast<float>(SplinePercent::Clamp01(u - static_cast<double>(s)));
     return segments[static_cast<size_t>(s)].Position(t);
 }
 
@@ -254,7 +255,7 @@ SplineSample SplineComputer::SampleAtU(double u, double percent) const {
     const int n = GetPointCount();
     const int last = static_cast<int>(segments.size()) - 1;
     const int s = Clamp(static_cast<int>(std::floor(u)), 0, last);
-    const float t = static_cast<float>(Clamp01d(u - static_cast<double>(s)));
+    const float t = static_cast<float>(SplinePercent::Clamp01(u - static_cast<double>(s)));
     const CubicSegment& seg = segments[static_cast<size_t>(s)];
     sample.position = seg.Position(t);
 
@@ -302,12 +303,12 @@ SplineSample SplineComputer::SampleAtU(double u, double percent) const {
 Vec3 SplineComputer::EvaluatePosition(double percent) const {
     EnsureCurrent();
     const double length = table.empty() ? 0.0 : table.back().distance;
-    return PositionAtU(DistanceToU(Clamp01d(percent) * length));
+    return PositionAtU(DistanceToU(SplinePercent::Clamp01(percent) * length));
 }
 
 SplineSample SplineComputer::Evaluate(double percent) const {
     EnsureCurrent();
-    const double p = Clamp01d(percent);
+    const double p = SplinePercent::Clamp01(percent);
     const double length = table.empty() ? 0.0 : table.back().distance;
     return SampleAtU(DistanceToU(p * length), length > 0.0 ? p : 0.0);
 }
@@ -387,7 +388,7 @@ SplineSample SplineComputer::Project(const Vec3& worldPoint) const {
 
     const double length = table.back().distance;
     const double distance = UToDistance(u, bestEntry);
-    return SampleAtU(u, length > 0.0 ? Clamp01d(distance / length) : 0.0);
+    return SampleAtU(u, length > 0.0 ? SplinePercent::Clamp01(distance / length) : 0.0);
 }
 
 std::vector<SplineSample> SplineComputer::GetSamples(float metresPerSample) const {

@@ -4,19 +4,13 @@
 
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/spline/SplinePercent.h"
 
 namespace Engine {
 
-namespace {
-double Clamp01d(double v) {
-    if (!(v > 0.0)) return 0.0;
-    return v > 1.0 ? 1.0 : v;
-}
-}  // namespace
-
 void SplineFollower::SetSpline(SplineComputer* newSpline, double newPercent) {
     spline = newSpline;
-    percent = Clamp01d(newPercent);
+    percent = SplinePercent::Clamp01(newPercent);
     if (Enabled()) Subscribe();
     Rebuild();
 }
@@ -28,7 +22,7 @@ double SplineFollower::GetDistance() const {
 
 void SplineFollower::SetPercent(double value, bool raiseEvents) {
     const double before = percent;
-    percent = Clamp01d(value);
+    percent = SplinePercent::Clamp01(value);
     Rebuild();
     if (!raiseEvents) return;
     if (percent >= 1.0 && before < 1.0) OnEndReached.Invoke(percent);
@@ -88,7 +82,7 @@ void SplineFollower::Move(double metres) {
             if (d == 0.0 && before > 0.0 && !reachedBeginning) reachedBeginning = true;
             break;
     }
-    percent = Clamp01d(d / length);
+    percent = SplinePercent::Clamp01(d / length);
     Apply();
     const double at = percent;
     if (reachedEnd) OnEndReached.Invoke(at);

@@ -1,6 +1,7 @@
 // The player ball and the enemy balls. Both roll through a spline follower: the player's is the
 // level's player holder (the ball sits under it and slides sideways in its local x), an enemy's is
 // on its own root, offset sideways on the road.
+#include "game/content/PrefabChild.h"
 #include "game/content/BallPrefabs.h"
 #include <memory>
 #include "engine/core/Prefabs.h"
@@ -32,12 +33,6 @@ namespace Game {
 namespace {
 
 using namespace ContentLook;
-
-Engine::GameObject& Child(Engine::GameObject& parent, const char* name, const Engine::Vec3& at = Engine::Vec3(0)) {
-    Engine::GameObject* go = Engine::World::Current().CreateObject(name, &parent.GetTransform());
-    go->GetTransform().SetLocalPosition(at);
-    return *go;
-}
 
 // A kinematic body that moves with its parent object.
 void AddRidingBody(Engine::GameObject& go) {

@@ -10,6 +10,7 @@
 #include "engine/render/WorldLabel.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplinePositioner.h"
+#include "game/content/PrefabChild.h"
 #include "game/bonus/BonusBreakable.h"
 #include "game/bonus/BonusCube.h"
 #include "game/bonus/BonusEnd.h"
@@ -31,12 +32,6 @@ using namespace ContentLook;
 
 constexpr float Road = static_cast<float>(BonusRoadWidth);
 constexpr float Spacing = 10.0f;
-
-Engine::GameObject& Child(Engine::GameObject& parent, const char* name, const Vec3& at = Vec3(0)) {
-    Engine::GameObject* go = Engine::World::Current().CreateObject(name, &parent.GetTransform());
-    go->GetTransform().SetLocalPosition(at);
-    return *go;
-}
 
 Engine::WorldLabel& AddLabel(Engine::GameObject& parent, const char* name, const Vec3& at, float size,
                              const std::string& text) {
@@ -137,7 +132,7 @@ void BuildWallAlternative(Engine::GameObject& root) {
     BuildWallCommon(root, *wall, 2.5f);
 }
 
-void BuildRoad(Engine::GameObject& root) {
+void BuildBonusRoad(Engine::GameObject& root) {
     root.AddComponent<Engine::SplinePositioner>();
     // Two metres long before scaling: the manager scales it to one spacing.
     Engine::GameObject& look = AddShape(root, "Look", Box(), Wall, Vec3(0, -0.04f, 0), Vec3(Road, 0.1f, 2.0f));
@@ -228,7 +223,7 @@ void RegisterBonusPrefabs() {
     Engine::Prefabs::Register(BonusPrefabNames::WallAlternative, BuildWallAlternative);
     Engine::Prefabs::Register(BonusPrefabNames::Cube, BuildCube);
     Engine::Prefabs::Register(BonusPrefabNames::Breakable, BuildBreakable);
-    Engine::Prefabs::Register(BonusPrefabNames::Road, BuildRoad);
+    Engine::Prefabs::Register(BonusPrefabNames::Road, BuildBonusRoad);
 }
 
 }  // namespace Game

@@ -9,6 +9,7 @@
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePositioner.h"
+#include "game/content/PrefabChild.h"
 #include "game/bonus/BonusHolder.h"
 #include "game/content/BonusPrefabs.h"
 #include "game/content/ContentLook.h"
@@ -37,12 +38,6 @@ namespace Game {
 namespace {
 
 using Engine::Vec3;
-
-Engine::GameObject& Child(Engine::GameObject& parent, const std::string& name, const Vec3& at = Vec3(0)) {
-    Engine::GameObject* go = Engine::World::Current().CreateObject(name, &parent.GetTransform());
-    go->GetTransform().SetLocalPosition(at);
-    return *go;
-}
 
 Engine::SplineComputer& BuildRoad(Engine::GameObject& parent, const std::string& name,
                                   const std::vector<Vec3>& points, float width,

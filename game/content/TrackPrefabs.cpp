@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/spline/SplinePositioner.h"
+#include "game/content/PrefabChild.h"
 #include "game/content/BallPrefabs.h"
 #include "game/content/ContentLook.h"
 #include "game/content/ContentPrefabs.h"
@@ -28,12 +29,6 @@ namespace {
 
 using namespace ContentLook;
 using Engine::Vec3;
-
-Engine::GameObject& Child(Engine::GameObject& parent, const char* name, const Vec3& at = Vec3(0)) {
-    Engine::GameObject* go = Engine::World::Current().CreateObject(name, &parent.GetTransform());
-    go->GetTransform().SetLocalPosition(at);
-    return *go;
-}
 
 // The positioner on the root, and a body with a trigger box and a detector watching that positioner.
 PlayerDetector& Body(Engine::GameObject& root, const Vec3& triggerSize, const Vec3& triggerCentre) {

@@ -42,7 +42,7 @@ protected:
     void OnDestroy() override { clickLink.Disconnect(); }
 
 private:
-    Engine::Connection clickLink;
+    Engine::ScopedConnection clickLink;
     float elapsed = -1.0f;
 };
 
@@ -78,7 +78,7 @@ protected:
 private:
     double runStartedAt = -1.0;
     double runSeconds = 0.0;
-    Engine::Connection stateLink;
+    Engine::ScopedConnection stateLink;
 };
 
 // Fills the win screen's progress panel for the run just won: the level's place among five, the

@@ -95,8 +95,8 @@ private:
     bool isRewarded = false;
     bool awaitingAdvert = false;
     // One link to the process-wide purchase notification, however often the button is built.
-    Engine::Connection purchasedLink;
-    Engine::Connection clickLink;
+    Engine::ScopedConnection purchasedLink;
+    Engine::ScopedConnection clickLink;
     Engine::Ref<Engine::Ui::Button> clickTarget;
 };
 

@@ -79,7 +79,7 @@ protected:
     void OnDestroy() override { clickLink.Disconnect(); }
 
 private:
-    Engine::Connection clickLink;
+    Engine::ScopedConnection clickLink;
 };
 
 }  // namespace Game

@@ -19,7 +19,7 @@ protected:
     void OnDestroy() override { detectorLink.Disconnect(); }
 
 private:
-    Engine::Connection detectorLink;  // on the detector, for this zone's lifetime
+    Engine::ScopedConnection detectorLink;  // on the detector, for this zone's lifetime
 };
 
 }  // namespace Game

@@ -59,7 +59,7 @@ private:
     RoadTransition currentTransition;
     bool hasCurrentTransition = false;
     bool transitionsEnabled = false;
-    Engine::Connection playerCreatedLink;  // on the holder, for this manager's lifetime
+    Engine::ScopedConnection playerCreatedLink;  // on the holder, for this manager's lifetime
 };
 
 }  // namespace Game

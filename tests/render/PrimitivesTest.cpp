@@ -21,7 +21,7 @@ struct PrimitiveCase {
 
 // Counts follow from the construction: a revolved profile of P points over S segments has
 // P * (S + 1) vertices (the seam column is doubled for the texture), a disc S + 2.
-const std::vector<PrimitiveCase> Cases = {
+const std::vector<PrimitiveCase> PrimitiveCases = {
     {"Sphere", [] { return Primitives::Sphere(0.5f, 24, 16); }, 17 * 25, Vec3(-0.5f), Vec3(0.5f), true, true},
     {"Box", [] { return Primitives::Box(Vec3(1, 2, 3)); }, 24, Vec3(-0.5f, -1, -1.5f), Vec3(0.5f, 1, 1.5f),
      true, false},
@@ -116,7 +116,7 @@ TEST_P(PrimitivesTest, TextureCoordinatesStayInTheUnitSquare) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Meshes, PrimitivesTest, ::testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(Meshes, PrimitivesTest, ::testing::ValuesIn(PrimitiveCases),
                          [](const ::testing::TestParamInfo<PrimitiveCase>& p) { return p.param.name; });
 
 TEST(PrimitivesTest, SphereVerticesLieOnTheRadiusWithRadialNormals) {

@@ -21,13 +21,13 @@
 namespace Engine {
 namespace {
 
-constexpr int Width = 96, Height = 160;
+constexpr int ShadeWidth = 96, ShadeHeight = 160;
 
 class ShadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        platform = RenderTest::OpenGlPlatform(Width, Height, why);
+        platform = RenderTest::OpenGlPlatform(ShadeWidth, ShadeHeight, why);
         if (!platform) GTEST_SKIP() << "no OpenGL ES context available: " << why;
         RenderSettings::Reset();
         world = std::make_unique<World>();
@@ -138,7 +138,7 @@ TEST_F(ShadingTest, EveryShaderVariantMatchesTheLightingSum) {
         for (const MeshPtr& mesh : {flat, leaning}) {
             mr->SetMesh(mesh);
             const Image shot = Frame();
-            ExpectColour(Pixel(shot, Width / 2, Height / 2), Bytes(expected), 1.5f,
+            ExpectColour(Pixel(shot, ShadeWidth / 2, ShadeHeight / 2), Bytes(expected), 1.5f,
                          std::string(c.name) + (mesh == flat ? ", one normal" : ", leaning normals"));
         }
     }
@@ -174,28 +174,28 @@ TEST_F(ShadingTest, SkyFillsWhatTheWorldLeavesAndFollowsTheGradient) {
     const Image shot = Frame();
     auto skyAt = [&](int x, int row) {
         const CameraRay ray = cam->ScreenPointToRay(
-            Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(Height - row) - 0.5f));
+            Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(ShadeHeight - row) - 0.5f));
         const float y = ray.direction.y;
         const float t = std::pow(std::min(std::fabs(y), 1.0f), exponent);
         return Vec3(glm::mix(horizon, y >= 0 ? top : bottom, t));
     };
     // Sky pixels on the right, top to bottom, clear of the pane.
     int checked = 0;
-    for (int row = 2; row < Height; row += 9) {
+    for (int row = 2; row < ShadeHeight; row += 9) {
         const Vec3 screen = cam->WorldToScreenPoint(pane->GetTransform().Position());
-        if (std::fabs(static_cast<float>(Height - row) - screen.y) < 30) continue;
-        ExpectColour(Pixel(shot, Width - 3, row), Bytes(skyAt(Width - 3, row)), 1.5f,
+        if (std::fabs(static_cast<float>(ShadeHeight - row) - screen.y) < 30) continue;
+        ExpectColour(Pixel(shot, ShadeWidth - 3, row), Bytes(skyAt(ShadeWidth - 3, row)), 1.5f,
                      "sky at row " + std::to_string(row));
         ++checked;
     }
     EXPECT_GT(checked, 8);
-    EXPECT_NE(Pixel(shot, Width - 3, 2), Pixel(shot, Width - 3, Height - 3)) << "a gradient, not one colour";
+    EXPECT_NE(Pixel(shot, ShadeWidth - 3, 2), Pixel(shot, ShadeWidth - 3, ShadeHeight - 3)) << "a gradient, not one colour";
     // The wall keeps its colour where the sky would otherwise be.
-    ExpectColour(Pixel(shot, 3, Height / 2), Vec3(255, 0, 0), 0.5f, "wall");
+    ExpectColour(Pixel(shot, 3, ShadeHeight / 2), Vec3(255, 0, 0), 0.5f, "wall");
     // The pane blends over the sky behind it.
     const Vec3 paneScreen = cam->WorldToScreenPoint(pane->GetTransform().Position());
     const int px = static_cast<int>(paneScreen.x),
-              row = static_cast<int>(static_cast<float>(Height) - paneScreen.y);
+              row = static_cast<int>(static_cast<float>(ShadeHeight) - paneScreen.y);
     ExpectColour(Pixel(shot, px, row), Bytes(glm::mix(skyAt(px, row), Vec3(glass), glass.w)), 2.0f,
                  "pane over sky");
 }
@@ -207,10 +207,10 @@ TEST_F(ShadingTest, OrthographicSkySpreadsTheGradientOverTheScreen) {
     Camera* cam = AddCamera(CameraClearFlags::Skybox);
     cam->orthographic = true;
     const Image shot = Frame();
-    for (int row : {1, Height / 4, Height / 2 - 1, Height / 2, Height * 3 / 4, Height - 2}) {
-        const float y = 1.0f - 2.0f * (static_cast<float>(row) + 0.5f) / static_cast<float>(Height);
+    for (int row : {1, ShadeHeight / 4, ShadeHeight / 2 - 1, ShadeHeight / 2, ShadeHeight * 3 / 4, ShadeHeight - 2}) {
+        const float y = 1.0f - 2.0f * (static_cast<float>(row) + 0.5f) / static_cast<float>(ShadeHeight);
         const Vec3 expected = Vec3(glm::mix(horizon, y >= 0 ? top : bottom, std::fabs(y)));
-        ExpectColour(Pixel(shot, Width / 2, row), Bytes(expected), 1.5f, "row " + std::to_string(row));
+        ExpectColour(Pixel(shot, ShadeWidth / 2, row), Bytes(expected), 1.5f, "row " + std::to_string(row));
     }
 }
 

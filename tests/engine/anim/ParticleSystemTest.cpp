@@ -12,7 +12,7 @@ using namespace Engine;
 
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float FrameStep = 1.0f / 60.0f;
 
 class ParticleSystemTest : public ::testing::Test {
 protected:
@@ -44,7 +44,7 @@ TEST_F(ParticleSystemTest, RateOverTimeEmitsAboutRateTimesSeconds) {
             s.main.looping = false;
             s.emission.rateOverTime = c.rate;
         });
-        world.RunFrames(static_cast<int>(c.seconds * 60.0f) + 30, Frame);
+        world.RunFrames(static_cast<int>(c.seconds * 60.0f) + 30, FrameStep);
         const int expected = static_cast<int>(c.rate * c.seconds);
         EXPECT_NEAR(ps->ParticleCount(), expected, 1);
         EXPECT_FALSE(ps->IsEmitting());
@@ -57,13 +57,13 @@ TEST_F(ParticleSystemTest, BurstsEmitExactCountsAtTheirTimes) {
         s.main.looping = false;
         s.emission.bursts = {{0.0f, 7}, {0.5f, 5}, {1.0f, 3, 3, 0.25f}};
     });
-    world.Frame(Frame);
+    world.FrameStep(FrameStep);
     EXPECT_EQ(ps->ParticleCount(), 7);
-    world.RunFrames(30, Frame);  // past 0.5 s
+    world.RunFrames(30, FrameStep);  // past 0.5 s
     EXPECT_EQ(ps->ParticleCount(), 12);
-    world.RunFrames(90, Frame);  // past 1.5 s: three cycles of 3
+    world.RunFrames(90, FrameStep);  // past 1.5 s: three cycles of 3
     EXPECT_EQ(ps->ParticleCount(), 21);
-    world.RunFrames(60, Frame);
+    world.RunFrames(60, FrameStep);
     EXPECT_EQ(ps->ParticleCount(), 21) << "a one-shot system emits no more";
 }
 
@@ -77,7 +77,7 @@ TEST_F(ParticleSystemTest, FixedSeedGivesTheSameParticles) {
     };
     ParticleSystem* a = Make(config);
     ParticleSystem* b = Make(config);
-    world.RunFrames(90, Frame);
+    world.RunFrames(90, FrameStep);
     ASSERT_EQ(a->ParticleCount(), b->ParticleCount());
     ASSERT_GT(a->ParticleCount(), 20);
     for (int i = 0; i < a->ParticleCount(); ++i) {
@@ -127,15 +127,15 @@ TEST_F(ParticleSystemTest, LifetimeKillsAndOverLifetimeModulesApply) {
         s.colorOverLifetime.enabled = true;
         s.colorOverLifetime.color = Gradient({{Vec3(1.0f), 0.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
     });
-    world.RunFrames(15, Frame);  // 0.25 s: half way
+    world.RunFrames(15, FrameStep);  // 0.25 s: half way
     ASSERT_EQ(ps->ParticleCount(), 5);
     const Particle& p = ps->Particles().front();
     EXPECT_NEAR(p.NormalizedAge(), 0.5f, 0.05f);
     EXPECT_NEAR(p.size, 2.0f * (1.0f - p.NormalizedAge()), 1e-4f);
     EXPECT_NEAR(p.color.w, 1.0f - p.NormalizedAge(), 1e-4f);
-    world.RunFrames(9, Frame);  // 0.4 s
+    world.RunFrames(9, FrameStep);  // 0.4 s
     EXPECT_EQ(ps->ParticleCount(), 5);
-    world.RunFrames(9, Frame);  // 0.55 s
+    world.RunFrames(9, FrameStep);  // 0.55 s
     EXPECT_EQ(ps->ParticleCount(), 0);
     EXPECT_FALSE(ps->IsAlive());
     EXPECT_TRUE(ps->IsStopped());
@@ -152,22 +152,22 @@ TEST_F(ParticleSystemTest, LoopingStaysAliveOneShotEnds) {
     };
     ParticleSystem* loop = Make(config(true));
     ParticleSystem* once = Make(config(false));
-    world.RunFrames(72, Frame);  // 1.2 s
+    world.RunFrames(72, FrameStep);  // 1.2 s
     EXPECT_TRUE(loop->IsAlive());
     EXPECT_TRUE(once->IsAlive()) << "its last particles still live";
     EXPECT_FALSE(once->IsEmitting());
     EXPECT_TRUE(once->IsPlaying());
-    world.RunFrames(30, Frame);  // 1.7 s
+    world.RunFrames(30, FrameStep);  // 1.7 s
     EXPECT_FALSE(once->IsAlive());
     EXPECT_FALSE(once->IsPlaying());
-    world.RunFrames(600, Frame);
+    world.RunFrames(600, FrameStep);
     EXPECT_TRUE(loop->IsAlive());
     EXPECT_TRUE(loop->IsEmitting());
     EXPECT_NEAR(loop->ParticleCount(), 10, 2) << "rate x lifetime in the steady state";
 
     loop->Stop(true, false);
     EXPECT_TRUE(loop->IsAlive()) << "stopped, particles still playing out";
-    world.RunFrames(40, Frame);
+    world.RunFrames(40, FrameStep);
     EXPECT_FALSE(loop->IsAlive());
 }
 
@@ -181,12 +181,12 @@ TEST_F(ParticleSystemTest, StopActionDestroyFreesTheObject) {
     });
     Ref<GameObject> object(&ps->GetGameObject());
     Ref<ParticleSystem> system(ps);
-    world.RunFrames(20, Frame);
+    world.RunFrames(20, FrameStep);
     EXPECT_TRUE(object) << "still playing";
-    world.RunFrames(20, Frame);  // 0.67 s: done
+    world.RunFrames(20, FrameStep);  // 0.67 s: done
     EXPECT_FALSE(object);
     EXPECT_FALSE(system);
-    world.RunFrames(3, Frame);
+    world.RunFrames(3, FrameStep);
     EXPECT_EQ(world.System<ParticleSystemUpdater>().RegisteredCount(), 0u);
 }
 
@@ -210,15 +210,15 @@ TEST_F(ParticleSystemTest, StopActionsDisableAndCallback) {
         EXPECT_EQ(&s, cb);
         ++stopped;
     });
-    world.RunFrames(30, Frame);
+    world.RunFrames(30, FrameStep);
     EXPECT_FALSE(off->GetGameObject().ActiveSelf());
     EXPECT_EQ(stopped, 1);
-    world.RunFrames(30, Frame);
+    world.RunFrames(30, FrameStep);
     EXPECT_EQ(stopped, 1) << "once per play";
     // Re-activating a play-on-awake effect plays it afresh (how pooled effects come back).
     off->GetGameObject().SetActive(true);
     EXPECT_TRUE(off->IsPlaying());
-    world.Frame(Frame);
+    world.FrameStep(FrameStep);
     EXPECT_EQ(off->ParticleCount(), 1);
 }
 
@@ -234,11 +234,11 @@ TEST_F(ParticleSystemTest, WorldAndLocalSimulationWhenTheParentMoves) {
     ParticleSystem* local = Make(config(ParticleSimulationSpace::Local), &ball->GetTransform());
     ParticleSystem* worldSpace = Make(config(ParticleSimulationSpace::World), &ball->GetTransform());
     ball->GetTransform().SetPosition({0, 0, 5});
-    world.Frame(Frame);  // emitted at z = 5
+    world.FrameStep(FrameStep);  // emitted at z = 5
     ASSERT_EQ(local->ParticleCount(), 1);
     ASSERT_EQ(worldSpace->ParticleCount(), 1);
     ball->GetTransform().SetPosition({0, 0, 25});
-    world.Frame(Frame);
+    world.FrameStep(FrameStep);
     EXPECT_NEAR(local->ParticleWorldPosition(local->Particles()[0]).z, 25.0f, 1e-4f) << "carried along";
     EXPECT_NEAR(worldSpace->ParticleWorldPosition(worldSpace->Particles()[0]).z, 5.0f, 1e-4f)
         << "left behind";
@@ -286,7 +286,7 @@ TEST_F(ParticleSystemTest, ShapesAndGravity) {
         s.main.maxParticles = 4;
         s.emission.bursts = {{0.0f, 10}};
     });
-    world.RunFrames(61, Frame);
+    world.RunFrames(61, FrameStep);
     EXPECT_EQ(falling->ParticleCount(), 4) << "capped at maxParticles";
     EXPECT_NEAR(falling->Particles()[0].velocity.y, -9.81f * 2.0f, 0.05f);
 }
@@ -303,13 +303,13 @@ TEST_F(ParticleSystemTest, DetachedEffectOutlivesItsParent) {
         },
         &ball->GetTransform());
     Ref<ParticleSystem> ref(trail);
-    world.RunFrames(10, Frame);
+    world.RunFrames(10, FrameStep);
     trail->GetTransform().SetParent(nullptr, true);
     world.Destroy(ball);
-    world.RunFrames(2, Frame);
+    world.RunFrames(2, FrameStep);
     ASSERT_TRUE(ref);
     EXPECT_TRUE(trail->IsEmitting());
-    world.RunFrames(80, Frame);
+    world.RunFrames(80, FrameStep);
     EXPECT_FALSE(ref) << "finished on its own and removed itself";
 }
 
@@ -335,14 +335,14 @@ TEST_F(ParticleSystemTest, ChildrenPlayStopAndDelayTheParentsFinish) {
     EXPECT_FALSE(parent->IsAlive());
     parent->Play();
     EXPECT_TRUE(child->IsPlaying());
-    world.RunFrames(30, Frame);
+    world.RunFrames(30, FrameStep);
     EXPECT_EQ(parent->ParticleCount(), 0);
     EXPECT_TRUE(parent->IsAlive(true));
     EXPECT_FALSE(parent->IsAlive(false));
     EXPECT_TRUE(root) << "waits for the child's particles";
     parent->Stop(true, true);
     EXPECT_EQ(child->ParticleCount(), 0);
-    world.Frame(Frame);
+    world.FrameStep(FrameStep);
     EXPECT_FALSE(root);
 }
 
@@ -352,20 +352,20 @@ TEST_F(ParticleSystemTest, StartDelayPauseAndUnscaledTime) {
         s.main.useUnscaledTime = true;
         s.emission.bursts = {{0.0f, 4}};
     });
-    world.RunFrames(20, Frame);
+    world.RunFrames(20, FrameStep);
     EXPECT_EQ(ps->ParticleCount(), 0);
     EXPECT_TRUE(ps->IsAlive()) << "waiting out its delay";
     Time::SetTimeScale(0.0f);
-    world.RunFrames(15, Frame);
+    world.RunFrames(15, FrameStep);
     Time::SetTimeScale(1.0f);
     EXPECT_EQ(ps->ParticleCount(), 4) << "unscaled time ran through the pause";
     ps->Pause();
     const float age = ps->Particles()[0].age;
-    world.RunFrames(10, Frame);
+    world.RunFrames(10, FrameStep);
     EXPECT_EQ(ps->Particles()[0].age, age);
     EXPECT_FALSE(ps->IsPlaying());
     ps->Play();
-    world.Frame(Frame);
+    world.FrameStep(FrameStep);
     EXPECT_GT(ps->Particles()[0].age, age);
 }
 

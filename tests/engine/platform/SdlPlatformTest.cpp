@@ -168,7 +168,7 @@ TEST_F(SdlPlatformTest, RealTimeFramesArePositiveAndCapped) {
 }
 
 
-class FocusProbe final : public Component {
+class SdlFocusProbe final : public Component {
 public:
     std::vector<std::string> heard;
     void OnApplicationFocus(bool f) override { heard.push_back(f ? "focus" : "blur"); }
@@ -185,7 +185,7 @@ void PushWindowEvent(SDL_Window* window, Uint8 kind) {
 
 TEST_F(SdlPlatformTest, FocusAndMinimiseReachTheGameAsTheyArrive) {
     World world;
-    auto* probe = world.CreateObject("Probe")->AddComponent<FocusProbe>();
+    auto* probe = world.CreateObject("Probe")->AddComponent<SdlFocusProbe>();
     world.Frame(1.0f / 60.0f);
     platform->AttachWorld(&world);
     Pump();

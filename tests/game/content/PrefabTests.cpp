@@ -31,7 +31,7 @@
 
 namespace {
 
-const Game::LevelSet& Shipped() {
+const Game::LevelSet& ShippedLevels() {
     static const Game::LevelSet set = [] {
         auto s = Game::LoadLevelSet(VANTOR_LEVELS_DIR);
         Game::RegisterLevelPrefabs(s);
@@ -43,7 +43,7 @@ const Game::LevelSet& Shipped() {
 class BuiltLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BuiltLevel, HasItsRoadHolderAndEveryObject) {
-    const Game::LevelData* data = Shipped().Find(GetParam());
+    const Game::LevelData* data = ShippedLevels().Find(GetParam());
     ASSERT_NE(data, nullptr);
     Engine::World world;
     Engine::GameObject* root = Engine::Instantiate(data->prefabName);
@@ -95,7 +95,7 @@ TEST_P(BuiltLevel, HasItsRoadHolderAndEveryObject) {
 // Forks and rails as the level file has them: a branch and a merge per side road on the road
 // manager, two gates and bars per railway, and the ball ready for its physics mode.
 TEST_P(BuiltLevel, CarriesItsForksAndRails) {
-    const Game::LevelData* data = Shipped().Find(GetParam());
+    const Game::LevelData* data = ShippedLevels().Find(GetParam());
     ASSERT_NE(data, nullptr);
     Engine::World world;
     Engine::GameObject* root = Engine::Instantiate(data->prefabName);
@@ -157,7 +157,7 @@ TEST_P(BuiltLevel, CarriesItsForksAndRails) {
 // The land under the level: the level's ground colour, under the road surface at the foot of its
 // side walls, reaching well past every road and on past the end of the bonus section.
 TEST_P(BuiltLevel, StandsOnAGroundReachingWellPastItsRoadsAndTheBonusSection) {
-    const Game::LevelData* data = Shipped().Find(GetParam());
+    const Game::LevelData* data = ShippedLevels().Find(GetParam());
     ASSERT_NE(data, nullptr);
     Engine::World world;
     Engine::GameObject* root = Engine::Instantiate(data->prefabName);
@@ -218,7 +218,7 @@ TEST_P(BuiltLevel, StandsOnAGroundReachingWellPastItsRoadsAndTheBonusSection) {
 
 std::vector<std::string> Prefabs() {
     std::vector<std::string> out;
-    for (const auto& l : Shipped().levels) out.push_back(l.prefabName);
+    for (const auto& l : ShippedLevels().levels) out.push_back(l.prefabName);
     return out;
 }
 
@@ -242,7 +242,7 @@ std::multiset<std::string> Look(const std::string& prefab) {
 }
 
 TEST(TrackPrefabs, EveryKindLooksDifferent) {
-    Shipped();
+    ShippedLevels();
     Engine::World world;
     std::vector<std::string> names = {Game::PrefabNames::Collectable, Game::PrefabNames::SpeedBoost,
                                       Game::PrefabNames::Glass, Game::PrefabNames::Wall, Game::PrefabNames::EnemyBall};
@@ -258,7 +258,7 @@ TEST(TrackPrefabs, EveryKindLooksDifferent) {
 }
 
 TEST(TrackPrefabs, StrongerEnemiesCarryASecondCueBeyondColour) {
-    Shipped();
+    ShippedLevels();
     Engine::World world;
     Engine::GameObject* enemy = Engine::Instantiate(Game::PrefabNames::EnemyBall);
     auto* e = enemy->GetComponent<Game::EnemyBase>();
@@ -271,7 +271,7 @@ TEST(TrackPrefabs, StrongerEnemiesCarryASecondCueBeyondColour) {
 }
 
 TEST(LevelLists, BecomeTheLevelManagersPrefabLists) {
-    const auto& set = Shipped();
+    const auto& set = ShippedLevels();
     Engine::World world;
     auto* manager = world.CreateObject("Levels")->AddComponent<Game::LevelManager>();
     Game::ConfigureLevelManager(*manager, set);
