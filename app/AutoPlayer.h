@@ -16,6 +16,8 @@ class SyntheticInput;
 }  // namespace Engine
 namespace Game {
 class CollectableController;
+class CosmeticData;
+class CosmeticManager;
 class EnemyBase;
 class GameManager;
 class UIManager;
@@ -34,6 +36,8 @@ struct RunRecord {
     int32_t money = 0;        // the balance after the run
     int32_t moneyGained = 0;
     double seconds = 0;       // simulated time from the first touch to the end screen
+    std::string wears;        // the costume the ball wore; empty without cosmetics
+    std::vector<std::string> unlocked;  // items the level-end reward track unlocked in the run
 };
 
 // Plays the game with a finger of its own, through the same input a hand gives: a touch starts the
@@ -70,6 +74,10 @@ private:
     float ChooseSide(Game::PlayerManager& player, float currentSide, float bound) const;
     void PressButtonCentre(const Engine::Component* button);
     void LiftFinger();
+    // Notes what the cosmetic track unlocks, and wears each unlocked item as a player claiming the
+    // reward would.
+    void WatchCosmetics();
+    void ClaimUnlocked();
     Engine::Vec2 ScreenCentre() const;
 
     Phase phase = Phase::Waiting;
@@ -84,6 +92,12 @@ private:
     int32_t moneyAtStart = 0;
     Engine::Ref<Game::UIManager> uiManager;
     Engine::Ref<Game::GameManager> gameManager;
+    Engine::Ref<Game::CosmeticManager> cosmeticManager;
+    struct Unlock {
+        std::string name;
+        bool costume = true;
+    };
+    std::vector<Unlock> unlockedInRun;
     // What the road holds, gathered once when a run starts: the level builds it all up front.
     struct Tracked {
         const Engine::GameObject* object = nullptr;

@@ -19,6 +19,9 @@
 #include "game/core/LevelManager.h"
 #include "game/core/ScreenLoader.h"
 #include "game/core/bindings/GameManagerEventBinders.h"
+#include "game/cosmetic/CosmeticCatalogue.h"
+#include "game/cosmetic/CosmeticManager.h"
+#include "game/cosmetic/CosmeticPrefabs.h"
 #include "game/economy/ScoreManager.h"
 #include "game/economy/UpgradeValues.h"
 #include "game/input/InputManager.h"
@@ -75,6 +78,7 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
         levelManager->SetLevelToPlay(onlyLevel - 1);
     }
     managers->AddComponent<Game::ScoreManager>();
+    managers->AddComponent<Game::CosmeticManager>();
     managers->AddComponent<Game::InputManager>();
     auto* pool = managers->AddComponent<Game::PoolManager>();
     Game::CoinPrefab::AddPool(*pool);
@@ -85,6 +89,7 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
         auto* money = ui->gameScoreText.Get();
         Game::CoinPrefab::CreateSpawner(*canvas, money ? money->GetComponent<Ui::RectTransform>() : nullptr);
     }
+    Instantiate(Game::CosmeticPrefabs::SpecialOfferStand);
     scene.CreateObject("GameManager")->AddComponent<Game::GameManager>();
 }
 
@@ -94,6 +99,7 @@ std::vector<std::string> GameProgram::CheckContent() {
     std::vector<std::string> problems = Game::ValidateLevelFolder(LevelsFolder());
     for (const auto& e : Game::BallSettingsAssets::ValidateShipped())
         problems.push_back(e.file + ": " + e.fieldPath + ": " + e.expected);
+    for (const auto& e : Game::CosmeticCatalogue::ValidateShipped()) problems.push_back(e.Message());
     return problems;
 }
 
@@ -135,6 +141,8 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     Game::SoundPrefabs::Register();
     Game::CameraPrefabs::Register();
     Game::CoinPrefab::Register();
+    // Before the game canvas is built: the win screen takes in the reward progress panel.
+    Game::CosmeticPrefabs::Register(*Game::CosmeticCatalogue::Shipped());
     Game::RegisterGameManagerEventBinders();
     Game::LevelManagerEventBinding::AddLevelScopedType(std::type_index(typeid(Game::Level)));
     Game::LevelManagerEventBinding::AddAfterLoadLookup([] { VantorCore::Singleton::Get<Game::Level>(); });

@@ -41,7 +41,8 @@ Footprint MakeFootprint(const LevelObject& o, const PathSettings& s) {
         case ObjectKind::SpeedBoost: half = ContentTuning::BoosterWidth * 0.5f; break;
         case ObjectKind::Glass:
         case ObjectKind::Wall: half = o.width * 0.5f; break;
-        case ObjectKind::Decoration: half = 0; break;
+        case ObjectKind::Decoration:
+        case ObjectKind::CostumePreview: half = 0; break;
     }
     f.left = o.side + from - half;
     f.right = o.side + to + half;
@@ -121,7 +122,8 @@ LaneResult TryLane(const std::vector<Footprint>& row, float lane, int32_t level)
                 break;
             case ObjectKind::Glass:
             case ObjectKind::Wall:
-            case ObjectKind::Decoration: break;
+            case ObjectKind::Decoration:
+            case ObjectKind::CostumePreview: break;
         }
         if (!r.allowed) break;
     }
@@ -151,7 +153,7 @@ PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings) 
     PathReport report;
     std::vector<Footprint> prints;
     for (const LevelObject& o : level.objects) {
-        if (!o.road.empty() || o.kind == ObjectKind::Decoration) continue;  // side roads are not walked yet
+        if (!o.road.empty() || o.kind == ObjectKind::Decoration || o.kind == ObjectKind::CostumePreview) continue;  // side roads are not walked yet
         Footprint f = MakeFootprint(o, settings);
         if (!std::isfinite(f.at) || f.at > level.bonusAt) {
             if (o.kind == ObjectKind::Enemy) continue;  // rolls away before the ball reaches it

@@ -30,6 +30,7 @@ void GameManager::Awake() {
     // Nothing cached from a previous scene may survive into this one.
     VantorCore::Singleton::RemoveAll();
     audioManager = VantorCore::Singleton::Get<Game::AudioManager>();
+    cosmeticManager = VantorCore::Singleton::Get<Game::CosmeticManager>();
     GameManagerBase::Awake();
     transitions = std::make_shared<GameManagerTransitions>(*this);
     VantorCore::StateMachineExtension::RegisterStates(StateMachine(), *transitions);

@@ -12,6 +12,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/LocalDiskSaveManager.h"
 #include "game/core/PendingManagers.h"
+#include "game/cosmetic/CosmeticManager.h"
 #include "game/economy/ScoreManager.h"
 #include "game/input/InputManager.h"
 #include "game/presentation/UIManager.h"
@@ -76,8 +77,8 @@ public:
     void SetResourceContainer(std::shared_ptr<Game::ResourceContainer> container) {
         resourceResourceContainer = std::move(container);
     }
-    Pending::CosmeticManager* CosmeticManager() const { return cosmeticManager.Get(); }
-    void SetCosmeticManager(Pending::CosmeticManager* manager) { cosmeticManager = manager; }
+    Game::CosmeticManager* CosmeticManager() const { return cosmeticManager.Get(); }
+    void SetCosmeticManager(Game::CosmeticManager* manager) { cosmeticManager = manager; }
     Pending::StoreUIManager* StoreUIManager() const { return storeUIManager.Get(); }
     void SetStoreUIManager(Pending::StoreUIManager* manager) { storeUIManager = manager; }
     Pending::RemoteMaterialChanger* MaterialChanger() const { return remoteMaterialChanger.Get(); }
@@ -107,7 +108,7 @@ private:
     int32_t maxRandomLevel = 200;
     bool isAutomatedRandomScaleCurve = false;
     std::shared_ptr<Game::ResourceContainer> resourceResourceContainer;
-    Engine::Ref<Pending::CosmeticManager> cosmeticManager;
+    Engine::Ref<Game::CosmeticManager> cosmeticManager;
     Engine::Ref<Pending::StoreUIManager> storeUIManager;
     Engine::Ref<Pending::RemoteMaterialChanger> remoteMaterialChanger;
     Engine::Ref<Game::AudioManager> audioManager;

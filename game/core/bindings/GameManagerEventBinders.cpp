@@ -112,7 +112,8 @@ void GameManagerEventBinding::RunStartup(GameManager& gm) {
         TintHapticButton(gm.UIManager(), haptic->IsDisable);
     }
 
-    // 6.-7. Cosmetics, the store and the opening offer join here with their features.
+    // 6. Cosmetics; the store and the opening offer (7.) join here with their features.
+    if (Game::CosmeticManager* cosmetics = gm.CosmeticManager()) cosmetics->Initialize(gm, gm.ResourceContainer().get());
 
     // 8. From the second level load on, the audio manager hears of each new level.
     if (Game::AudioManager* audio = gm.AudioManager()) {
