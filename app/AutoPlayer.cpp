@@ -12,17 +12,17 @@
 #include "engine/physics/Collider.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateHandler.h"
 #include "game/cosmetic/CosmeticManager.h"
 #include "game/cosmetic/LevelEndUIReciver.h"
+#include "game/input/HorizontalSwerveInputController.h"
 #include "game/level/CollectableController.h"
 #include "game/level/EnemyBase.h"
-#include "game/input/HorizontalSwerveInputController.h"
 #include "game/level/MoverAndRotator.h"
 #include "game/level/ObstacleBase.h"
 #include "game/level/Rotator.h"
@@ -69,8 +69,10 @@ void AutoPlayer::PressButtonCentre(const Component* button) {
 AutoPlayer::Tracked AutoPlayer::Track(const Component& c) {
     Tracked t;
     t.object = &c.GetGameObject();
-    for (auto* collider : c.GetGameObject().GetComponentsInChildren<Collider>()) t.colliders.emplace_back(collider);
-    t.rotates = c.GetComponentInChildren<Game::Rotator>() || c.GetComponentInChildren<Game::MoverAndRotator>();
+    for (auto* collider : c.GetGameObject().GetComponentsInChildren<Collider>())
+        t.colliders.emplace_back(collider);
+    t.rotates =
+        c.GetComponentInChildren<Game::Rotator>() || c.GetComponentInChildren<Game::MoverAndRotator>();
     return t;
 }
 
@@ -144,7 +146,8 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
                 hi = side + reach;
             } else {
                 const Vec3 e = b.Extents();
-                const float half = std::abs(e.x * s.right.x) + std::abs(e.y * s.right.y) + std::abs(e.z * s.right.z);
+                const float half =
+                    std::abs(e.x * s.right.x) + std::abs(e.y * s.right.y) + std::abs(e.z * s.right.z);
                 const float mid = glm::dot(b.Center() - s.position, s.right);
                 lo = mid - half;
                 hi = mid + half;
@@ -235,7 +238,8 @@ void AutoPlayer::BeginRun(Game::PlayerManager* player) {
     moneyAtStart = gm ? Balance(*gm) : 0;
     current.bestNumberLevel = player ? player->NumberLevel() : 0;
     if (const Game::CosmeticManager* cosmetics = cosmeticManager.Get())
-        if (const Game::CostumeData* worn = cosmetics->GetCurrentCostumeData()) current.wears = worn->cosmeticName;
+        if (const Game::CostumeData* worn = cosmetics->GetCurrentCostumeData())
+            current.wears = worn->cosmeticName;
     unlockedInRun.clear();
     runStartedAt = Time::TimeSinceStart();
     GatherTrackObjects();
@@ -261,7 +265,8 @@ void AutoPlayer::WatchCosmetics() {
     cosmeticManager = World::Current().Find<Game::CosmeticManager>();
     if (Game::CosmeticManager* cosmetics = cosmeticManager.Get())
         subscriptions += cosmetics->OnCosmeticUnlocked.Connect([this](Game::CosmeticData& item) {
-            unlockedInRun.push_back({item.cosmeticName, item.CosmeticKind() == Game::ICosmeticData::Kind::Costume});
+            unlockedInRun.push_back(
+                {item.cosmeticName, item.CosmeticKind() == Game::ICosmeticData::Kind::Costume});
         });
 }
 
@@ -299,7 +304,8 @@ void AutoPlayer::Update() {
     Game::PlayerManager* player = Game::PlayerManager::Instance();
     if (player) {
         tally.bestNumberLevel = std::max(tally.bestNumberLevel, player->NumberLevel());
-        if (phase == Phase::Playing) current.bestNumberLevel = std::max(current.bestNumberLevel, player->NumberLevel());
+        if (phase == Phase::Playing)
+            current.bestNumberLevel = std::max(current.bestNumberLevel, player->NumberLevel());
     }
     if (gm->ActiveSaveData()) {
         tally.levelNumber = gm->ActiveSaveData()->levelNumber;
@@ -320,7 +326,8 @@ void AutoPlayer::Update() {
         }
         const Component* next = ui->nextLevelButton.Get();
         if (progressShown)
-            if (auto* panel = ui->progressRoot->GetComponentInChildren<Game::LevelEndUIReciver>()) next = panel->nextButton.Get();
+            if (auto* panel = ui->progressRoot->GetComponentInChildren<Game::LevelEndUIReciver>())
+                next = panel->nextButton.Get();
         PressButtonCentre(winShown ? next : static_cast<Component*>(ui->restartButton.Get()));
         return;
     }
@@ -360,8 +367,9 @@ void AutoPlayer::Update() {
 std::string AutoPlayer::Describe(const RunRecord& run) {
     std::ostringstream out;
     out << "level " << run.level << ": " << (run.won ? "won" : "failed") << ", ball level " << run.numberLevel
-        << " (best " << run.bestNumberLevel << "), money " << run.money << " (" << (run.moneyGained >= 0 ? "+" : "")
-        << run.moneyGained << "), " << std::fixed << std::setprecision(1) << run.seconds << " s";
+        << " (best " << run.bestNumberLevel << "), money " << run.money << " ("
+        << (run.moneyGained >= 0 ? "+" : "") << run.moneyGained << "), " << std::fixed << std::setprecision(1)
+        << run.seconds << " s";
     if (!run.wears.empty()) out << ", wears " << run.wears;
     for (const std::string& name : run.unlocked) out << ", unlocked " << name;
     return out.str();

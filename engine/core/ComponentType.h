@@ -43,7 +43,9 @@ private:
 template <class T>
 T* ComponentAs(Component* c, ComponentType* type) {
     if (!type) return dynamic_cast<T*>(c);
-    constexpr bool downcast = requires(Component* p) { static_cast<T*>(p); };
+    constexpr bool downcast = requires(Component * p) {
+        static_cast<T*>(p);
+    };
     if constexpr (downcast && std::is_final_v<T>) {
         return type == &ComponentType::Of<T>() ? static_cast<T*>(c) : nullptr;
     } else {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/math/Math.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Math.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Shape.h"
 #include "engine/physics/StaticGrid.h"

@@ -839,7 +839,8 @@ void PhysicsWorld::UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& foun
     while (i < pairs.size() || j < found.size()) {
         if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
             if (pairs[i].sentA || pairs[i].sentB) {
-                out.events.push_back({EventKind::Exit, pairs[i].key, static_cast<uint32_t>(out.exits.size())});
+                out.events.push_back(
+                    {EventKind::Exit, pairs[i].key, static_cast<uint32_t>(out.exits.size())});
                 out.exits.push_back(pairs[i]);
             }
             ++i;
@@ -881,7 +882,8 @@ void PhysicsWorld::Dispatch(PairKind kind, const EventBatch& batch, const Pendin
         Collider* b = pair.b.Get();
         if (!a || !b) return;
         const Ref<Collider> sides[2] = {a, b};
-        if (pair.sentA && SideAlive(a)) Notify(kind, EventKind::Exit, pair, 0, *a, pair.bodyA.Get(), sides[1]);
+        if (pair.sentA && SideAlive(a))
+            Notify(kind, EventKind::Exit, pair, 0, *a, pair.bodyA.Get(), sides[1]);
         if (pair.sentB && sides[0] && sides[1] && SideAlive(b))
             Notify(kind, EventKind::Exit, pair, 1, *b, pair.bodyB.Get(), sides[0]);
         return;

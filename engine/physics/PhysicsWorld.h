@@ -151,7 +151,9 @@ private:
     void Dispatch(PairKind kind, const EventBatch& batch, const PendingEvent& e);
     void Notify(PairKind kind, EventKind what, const Pair& pair, int side, Collider& self, Rigidbody* body,
                 const Ref<Collider>& other);
-    std::vector<Pair>& PairsOf(PairKind kind) { return kind == PairKind::Trigger ? triggerPairs : collisionPairs; }
+    std::vector<Pair>& PairsOf(PairKind kind) {
+        return kind == PairKind::Trigger ? triggerPairs : collisionPairs;
+    }
     bool PairAlive(std::vector<Pair>& pairs, uint64_t key, Pair*& out);
     void EndPairsOf(Collider& c);
     void WakeTouching(const Collider& c);
@@ -181,7 +183,7 @@ private:
     std::vector<Candidate> candidates;
     std::vector<Pair> foundTriggers, foundCollisions;
     std::vector<Pair> triggerPairs, collisionPairs;  // by key
-    EventBatch spareBatches[2];  // kept between steps so a step allocates nothing new
+    EventBatch spareBatches[2];                      // kept between steps so a step allocates nothing new
     std::vector<std::pair<float, int>> sweep;
     struct SolverPoint;
     std::vector<SolverPoint> points;

@@ -43,7 +43,8 @@ void GameManager::Initialize() {
     initializing = true;
     std::optional<Game::ActiveSaveData> loaded;
     if (const auto& saveManager = InGameSaveManager()) loaded = saveManager->Load<Game::ActiveSaveData>();
-    SetActiveSaveData(std::make_shared<Game::ActiveSaveData>(loaded ? std::move(*loaded) : Game::ActiveSaveData{}));
+    SetActiveSaveData(
+        std::make_shared<Game::ActiveSaveData>(loaded ? std::move(*loaded) : Game::ActiveSaveData{}));
     SaveProgress();
     GameManagerBase::Initialize();
     isInitialized = true;
@@ -82,7 +83,8 @@ void GameManager::CalculateLevelIndexForSave() {
     Game::LevelManager* levels = LevelManager();
     Game::ActiveSaveData* save = ActiveSaveData();
     if (!levels || !save) return;
-    if (static_cast<int64_t>(levels->CurrentLevelIndex()) + 1 == CountOf(levels->LevelList()) && !save->isRandom) {
+    if (static_cast<int64_t>(levels->CurrentLevelIndex()) + 1 == CountOf(levels->LevelList()) &&
+        !save->isRandom) {
         // The last ordered level was won: from now on levels come from the random list, from its start.
         save->isRandom = true;
         levels->SetCurrentLevelIndex(-1);
@@ -102,7 +104,8 @@ void GameManager::CalculateScoreForSave() {
 }
 
 void GameManager::CalculateLevelNumberForSave() {
-    if (Game::ActiveSaveData* save = ActiveSaveData()) save->levelNumber = Engine::SatAdd(save->levelNumber, 1);
+    if (Game::ActiveSaveData* save = ActiveSaveData())
+        save->levelNumber = Engine::SatAdd(save->levelNumber, 1);
 }
 
 float GameManager::StartFade() {

@@ -53,7 +53,8 @@ public:
     void LoadRestartLevel();
 
     bool CheckRandomLevelDivisionValueAndNumber(int32_t& randomDivisionValue, int32_t& levelNumber,
-                                                int32_t& passedRandomLevelCount, bool includeFirstRandomOrder) const;
+                                                int32_t& passedRandomLevelCount,
+                                                bool includeFirstRandomOrder) const;
     void GetLevelListCounts(int32_t& levelListCount, int32_t& randomLevelListCount) const;
 
     // Tunables read from remote configuration each time.
@@ -73,7 +74,9 @@ public:
     void SetMaxRandomLevel(int32_t value) { maxRandomLevel = value; }
     bool IsAutomatedRandomScaleCurve() const { return isAutomatedRandomScaleCurve; }
     void SetIsAutomatedRandomScaleCurve(bool value) { isAutomatedRandomScaleCurve = value; }
-    const std::shared_ptr<Game::ResourceContainer>& ResourceContainer() const { return resourceResourceContainer; }
+    const std::shared_ptr<Game::ResourceContainer>& ResourceContainer() const {
+        return resourceResourceContainer;
+    }
     void SetResourceContainer(std::shared_ptr<Game::ResourceContainer> container) {
         resourceResourceContainer = std::move(container);
     }

@@ -7,7 +7,6 @@
 #include "engine/storage/Assets.h"
 #include "engine/storage/Log.h"
 #include "engine/storage/TextFile.h"
-#include "game/cosmetic/CosmeticIcon.h"
 
 namespace Game {
 
@@ -15,9 +14,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::string_view, 6> ShapeNames = {"sphere", "box", "cylinder", "cone", "torus", "capsule"};
-constexpr std::array<std::string_view, 9> FlagNames = {"allowed", "purchased", "eventBased", "available", "showed",
-                                                       "unlocked", "free", "rewarded", "priced"};
+constexpr std::array<std::string_view, 6> ShapeNames = {"sphere", "box",   "cylinder",
+                                                        "cone",   "torus", "capsule"};
+constexpr std::array<std::string_view, 9> FlagNames = {
+    "allowed", "purchased", "eventBased", "available", "showed", "unlocked", "free", "rewarded", "priced"};
 
 template <size_t N>
 std::string OneOf(const std::array<std::string_view, N>& names) {
@@ -28,9 +28,12 @@ std::string OneOf(const std::array<std::string_view, N>& names) {
 
 class Reader {
 public:
-    Reader(std::string file, std::vector<CosmeticCatalogueError>& errors) : file(std::move(file)), errors(errors) {}
+    Reader(std::string file, std::vector<CosmeticCatalogueError>& errors)
+        : file(std::move(file)), errors(errors) {}
 
-    void Fail(const std::string& path, const std::string& expected) { errors.push_back({file, path, expected}); }
+    void Fail(const std::string& path, const std::string& expected) {
+        errors.push_back({file, path, expected});
+    }
 
     bool String(const Json& obj, const std::string& path, const char* key, std::string& out, bool required) {
         auto it = obj.find(key);
@@ -74,7 +77,8 @@ public:
         }
         if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
             !(*it)[2].is_number()) {
-            Fail(path + "." + key, allowScalar ? "a number or three numbers [x, y, z]" : "three numbers [x, y, z]");
+            Fail(path + "." + key,
+                 allowScalar ? "a number or three numbers [x, y, z]" : "three numbers [x, y, z]");
             return false;
         }
         out = Engine::Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
@@ -138,8 +142,9 @@ public:
             Fail(path + ".flags", "a list of flag names (" + OneOf(FlagNames) + ")");
             return false;
         }
-        bool* fields[] = {&flags.allowed, &flags.purchased, &flags.eventBased, &flags.available, &flags.showed,
-                          &flags.unlocked, &flags.free,      &flags.rewarded,   &flags.priced};
+        bool* fields[] = {&flags.allowed,   &flags.purchased, &flags.eventBased,
+                          &flags.available, &flags.showed,    &flags.unlocked,
+                          &flags.free,      &flags.rewarded,  &flags.priced};
         bool ok = true;
         for (size_t i = 0; i < it->size(); ++i) {
             const Json& f = (*it)[i];
@@ -165,7 +170,8 @@ public:
             Fail(path + ".name", "a name that is not empty and has neither ',' nor '/'");
             ok = false;
         } else if (!names.insert(item.cosmeticName).second) {
-            Fail(path + ".name", "a name no other item of the list has (\"" + item.cosmeticName + "\" is taken)");
+            Fail(path + ".name",
+                 "a name no other item of the list has (\"" + item.cosmeticName + "\" is taken)");
             ok = false;
         }
         item.storeName = item.cosmeticName;
@@ -198,11 +204,7 @@ void Finish(CosmeticData& item, bool withBall) {
     item.cosmeticBlueprint = CosmeticCatalogue::WornPrefab(item.cosmeticName);
     item.shopBlueprint = CosmeticCatalogue::ShopPrefab(item.cosmeticName);
     item.siluetShopBlueprint = CosmeticCatalogue::SiluetPrefab(item.cosmeticName);
-    std::vector<CosmeticPart> all = item.look.parts;
-    all.insert(all.end(), item.look.rings.begin(), item.look.rings.end());
-    item.cosmeticSprite = CosmeticIcon::Render(all, withBall, CosmeticIcon::Style::Colour);
-    item.siluetSprite = CosmeticIcon::Render(all, withBall, CosmeticIcon::Style::Silhouette);
-    item.outlineSprite = CosmeticIcon::Render(all, withBall, CosmeticIcon::Style::Outline);
+    item.iconWithBall = withBall;
 }
 
 const Json* List(const Json& root, const char* key, Reader& reader) {
@@ -285,7 +287,6 @@ CosmeticCatalogue::Result CosmeticCatalogue::Parse(std::string_view jsonText, co
             ok = reader.Bool(j, path, "isCreated", item->isCreated) && ok;
             if (!ok) continue;
             Finish(*item, false);
-            if (!item->isCreated) item->cosmeticBlueprint.clear();
             result.resources->accessoryContainerContainer.accessoryDataList.push_back(std::move(item));
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,20 +22,32 @@ public:
     std::string storeDescription;     // the text of the level's offer popup
     std::string shopBlueprint;        // prefab of the store preview
     std::string siluetShopBlueprint;  // prefab of the preview while locked
-    Engine::ImagePtr cosmeticSprite;
-    Engine::ImagePtr siluetSprite;
-    Engine::ImagePtr outlineSprite;
     int32_t cost = 0;
     CosmeticFlags flags;
     bool endGameReward = false;
     int32_t endGameRewardOrder = 0;  // the level (from 1) at which the reward completes
     CosmeticLook look;               // what the blueprints are built from
+    bool iconWithBall = false;       // a costume's icon shows the ball it dresses
+
+    // The store icon, its locked silhouette and its outline, drawn from the look the first time
+    // they are asked for and shared with every copy; an item may be given a picture of its own.
+    Engine::ImagePtr CosmeticSprite() const { return Icon(0); }
+    Engine::ImagePtr SiluetSprite() const { return Icon(1); }
+    Engine::ImagePtr OutlineSprite() const { return Icon(2); }
+    void SetCosmeticSprite(Engine::ImagePtr image) { icons->images[0] = std::move(image); }
 
     const std::string& CosmeticID() const { return cosmeticName; }
     const std::string& CosmeticName() const override { return cosmeticName; }
     const std::string& StoreDescription() const override { return storeDescription; }
 
     virtual std::unique_ptr<CosmeticData> Clone() const = 0;
+
+private:
+    struct Icons {
+        std::array<Engine::ImagePtr, 3> images;
+    };
+    Engine::ImagePtr Icon(int style) const;
+    std::shared_ptr<Icons> icons = std::make_shared<Icons>();
 };
 
 class CostumeData final : public CosmeticData {

@@ -46,7 +46,8 @@ void ForEachEntry(std::string_view key, size_t width, const char* format, Cosmet
         }
         const std::string name(values[0]);
         if (name.empty()) {
-            Skip(skipped, "cosmetic " + std::string(format) + " entry \"" + entry + "\" skipped: it has no name");
+            Skip(skipped,
+                 "cosmetic " + std::string(format) + " entry \"" + entry + "\" skipped: it has no name");
             continue;
         }
         bool duplicate = false;
@@ -104,7 +105,8 @@ std::string CosmeticEncoder::GetVariationKey(std::string_view objectName, const 
     return out;
 }
 
-std::map<std::string, CosmeticFlags> CosmeticEncoder::GetCosmeticFlags(std::string_view key, Skipped* skipped) {
+std::map<std::string, CosmeticFlags> CosmeticEncoder::GetCosmeticFlags(std::string_view key,
+                                                                       Skipped* skipped) {
     std::map<std::string, CosmeticFlags> result;
     ForEachEntry(key, 4, "saved", skipped, [&](const std::string& name, const auto& v, std::string&) {
         CosmeticFlags f;
@@ -120,7 +122,8 @@ std::map<std::string, CosmeticFlags> CosmeticEncoder::GetCosmeticFlags(std::stri
 std::string CosmeticEncoder::GetRemoteVariationKey(std::string_view objectName, const CosmeticFlags& flags,
                                                    int32_t cost) {
     std::string out(objectName);
-    for (bool b : {flags.allowed, flags.eventBased, flags.available, flags.free, flags.rewarded, flags.priced}) {
+    for (bool b :
+         {flags.allowed, flags.eventBased, flags.available, flags.free, flags.rewarded, flags.priced}) {
         out += ValueSeperator;
         out += BoolToString(b);
     }
@@ -134,19 +137,20 @@ namespace {
 
 template <class Each>
 void ForEachRemote(std::string_view key, CosmeticEncoder::Skipped* skipped, Each&& each) {
-    ForEachEntry(key, 8, "remote property", skipped, [&](const std::string& name, const auto& v, std::string& problem) {
-        int32_t cost = 0;
-        if (!ReadNumber(v[7], cost, problem)) return false;
-        CosmeticFlags f;
-        f.allowed = CosmeticEncoder::StringToBool(v[1]);
-        f.eventBased = CosmeticEncoder::StringToBool(v[2]);
-        f.available = CosmeticEncoder::StringToBool(v[3]);
-        f.free = CosmeticEncoder::StringToBool(v[4]);
-        f.rewarded = CosmeticEncoder::StringToBool(v[5]);
-        f.priced = CosmeticEncoder::StringToBool(v[6]);
-        each(name, f, cost);
-        return true;
-    });
+    ForEachEntry(key, 8, "remote property", skipped,
+                 [&](const std::string& name, const auto& v, std::string& problem) {
+                     int32_t cost = 0;
+                     if (!ReadNumber(v[7], cost, problem)) return false;
+                     CosmeticFlags f;
+                     f.allowed = CosmeticEncoder::StringToBool(v[1]);
+                     f.eventBased = CosmeticEncoder::StringToBool(v[2]);
+                     f.available = CosmeticEncoder::StringToBool(v[3]);
+                     f.free = CosmeticEncoder::StringToBool(v[4]);
+                     f.rewarded = CosmeticEncoder::StringToBool(v[5]);
+                     f.priced = CosmeticEncoder::StringToBool(v[6]);
+                     each(name, f, cost);
+                     return true;
+                 });
 }
 
 }  // namespace
@@ -154,18 +158,22 @@ void ForEachRemote(std::string_view key, CosmeticEncoder::Skipped* skipped, Each
 std::map<std::string, CosmeticFlags> CosmeticEncoder::GetRemoteCosmeticFlags(std::string_view key,
                                                                              Skipped* skipped) {
     std::map<std::string, CosmeticFlags> result;
-    ForEachRemote(key, skipped, [&](const std::string& name, const CosmeticFlags& f, int32_t) { result.emplace(name, f); });
+    ForEachRemote(key, skipped,
+                  [&](const std::string& name, const CosmeticFlags& f, int32_t) { result.emplace(name, f); });
     return result;
 }
 
-std::map<std::string, int32_t> CosmeticEncoder::GetRemoteCosmeticCost(std::string_view key, Skipped* skipped) {
+std::map<std::string, int32_t> CosmeticEncoder::GetRemoteCosmeticCost(std::string_view key,
+                                                                      Skipped* skipped) {
     std::map<std::string, int32_t> result;
-    ForEachRemote(key, skipped, [&](const std::string& name, const CosmeticFlags&, int32_t cost) { result.emplace(name, cost); });
+    ForEachRemote(key, skipped, [&](const std::string& name, const CosmeticFlags&, int32_t cost) {
+        result.emplace(name, cost);
+    });
     return result;
 }
 
-std::string CosmeticEncoder::GetVariationEndGameRewardKey(std::string_view objectName, bool enableEndGameReward,
-                                                          int32_t order) {
+std::string CosmeticEncoder::GetVariationEndGameRewardKey(std::string_view objectName,
+                                                          bool enableEndGameReward, int32_t order) {
     std::string out(objectName);
     out += ValueSeperator;
     out += BoolToString(enableEndGameReward);
@@ -178,13 +186,14 @@ std::string CosmeticEncoder::GetVariationEndGameRewardKey(std::string_view objec
 std::pair<std::map<std::string, bool>, std::map<std::string, int32_t>> CosmeticEncoder::TryGetVariationOrder(
     std::string_view key, Skipped* skipped) {
     std::pair<std::map<std::string, bool>, std::map<std::string, int32_t>> result;
-    ForEachEntry(key, 3, "level-end reward", skipped, [&](const std::string& name, const auto& v, std::string& problem) {
-        int32_t order = 0;
-        if (!ReadNumber(v[2], order, problem)) return false;
-        result.first.emplace(name, StringToBool(v[1]));
-        result.second.emplace(name, order);
-        return true;
-    });
+    ForEachEntry(key, 3, "level-end reward", skipped,
+                 [&](const std::string& name, const auto& v, std::string& problem) {
+                     int32_t order = 0;
+                     if (!ReadNumber(v[2], order, problem)) return false;
+                     result.first.emplace(name, StringToBool(v[1]));
+                     result.second.emplace(name, order);
+                     return true;
+                 });
     return result;
 }
 

@@ -33,12 +33,15 @@ public:
     static bool StringToBool(std::string_view target);
 
     static std::string GetVariationKey(std::string_view objectName, const CosmeticFlags& flags);
-    static std::map<std::string, CosmeticFlags> GetCosmeticFlags(std::string_view key, Skipped* skipped = nullptr);
+    static std::map<std::string, CosmeticFlags> GetCosmeticFlags(std::string_view key,
+                                                                 Skipped* skipped = nullptr);
 
-    static std::string GetRemoteVariationKey(std::string_view objectName, const CosmeticFlags& flags, int32_t cost);
+    static std::string GetRemoteVariationKey(std::string_view objectName, const CosmeticFlags& flags,
+                                             int32_t cost);
     static std::map<std::string, CosmeticFlags> GetRemoteCosmeticFlags(std::string_view key,
-                                                                        Skipped* skipped = nullptr);
-    static std::map<std::string, int32_t> GetRemoteCosmeticCost(std::string_view key, Skipped* skipped = nullptr);
+                                                                       Skipped* skipped = nullptr);
+    static std::map<std::string, int32_t> GetRemoteCosmeticCost(std::string_view key,
+                                                                Skipped* skipped = nullptr);
 
     static std::string GetVariationEndGameRewardKey(std::string_view objectName, bool enableEndGameReward,
                                                     int32_t order);

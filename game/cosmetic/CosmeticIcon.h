@@ -13,6 +13,6 @@ namespace Game::CosmeticIcon {
 // its edge only.
 enum class Style { Colour, Silhouette, Outline };
 
-Engine::ImagePtr Render(const std::vector<CosmeticPart>& parts, bool withBall, Style style, int size = 96);
+Engine::ImagePtr Render(const std::vector<CosmeticPart>& parts, bool withBall, Style style, int size = 128);
 
 }  // namespace Game::CosmeticIcon

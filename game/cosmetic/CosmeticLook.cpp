@@ -25,12 +25,18 @@ const Engine::MeshPtr& MeshFor(CosmeticPart::Shape shape) {
     static const Engine::MeshPtr torus = Engine::Primitives::Torus(0.5f, 0.08f, 28, 8);
     static const Engine::MeshPtr capsule = Engine::Primitives::Capsule(0.5f, 2.0f, 16, 6);
     switch (shape) {
-        case CosmeticPart::Shape::Box: return box;
-        case CosmeticPart::Shape::Cylinder: return cylinder;
-        case CosmeticPart::Shape::Cone: return cone;
-        case CosmeticPart::Shape::Torus: return torus;
-        case CosmeticPart::Shape::Capsule: return capsule;
-        case CosmeticPart::Shape::Sphere: break;
+        case CosmeticPart::Shape::Box:
+            return box;
+        case CosmeticPart::Shape::Cylinder:
+            return cylinder;
+        case CosmeticPart::Shape::Cone:
+            return cone;
+        case CosmeticPart::Shape::Torus:
+            return torus;
+        case CosmeticPart::Shape::Capsule:
+            return capsule;
+        case CosmeticPart::Shape::Sphere:
+            break;
     }
     return sphere;
 }
@@ -40,7 +46,8 @@ Engine::MaterialPtr MaterialFor(const Engine::Color& c, bool transparent) {
     static std::map<std::tuple<float, float, float, float, bool>, Engine::MaterialPtr> cache;
     auto& slot = cache[{c.x, c.y, c.z, c.w, transparent}];
     if (!slot) {
-        slot = Engine::Material::Create(transparent ? Engine::ShaderKind::Transparent : Engine::ShaderKind::Lit, c);
+        slot = Engine::Material::Create(
+            transparent ? Engine::ShaderKind::Transparent : Engine::ShaderKind::Lit, c);
         if (transparent) slot->SetRenderQueue(Engine::RenderQueue::Transparent);
     }
     return slot;
@@ -57,7 +64,8 @@ Engine::GameObject& AddPart(Engine::GameObject& parent, const CosmeticPart& part
     t.SetLocalEulerAngles(part.rotate);
     t.SetLocalScale(part.scale);
     const Engine::Color colour = silhouette ? SilhouetteInk : part.colour;
-    go->AddComponent<Engine::MeshRenderer>(MeshFor(part.shape), MaterialFor(colour, part.transparent && !silhouette));
+    go->AddComponent<Engine::MeshRenderer>(MeshFor(part.shape),
+                                           MaterialFor(colour, part.transparent && !silhouette));
     return *go;
 }
 

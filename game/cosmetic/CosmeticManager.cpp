@@ -31,8 +31,9 @@ std::string Joined(const std::vector<std::string>& list) {
 // Each saved element holds one entry; the element of a name is found by the entry's name, so even
 // an element that does not read back exactly as it would be written is replaced, never doubled.
 void RemoveElementsOf(std::vector<std::string>& savedList, const std::string& name) {
-    std::erase_if(savedList,
-                  [&](const std::string& element) { return CosmeticEncoder::GetVaritionName(element) == name; });
+    std::erase_if(savedList, [&](const std::string& element) {
+        return CosmeticEncoder::GetVaritionName(element) == name;
+    });
 }
 
 template <class Data>
@@ -101,15 +102,17 @@ void CosmeticManager::InitDictionaries() {
     if (defaultAccessory && !defaultAccessory->flags.purchased) Warn("Default Accessory must be purchased");
     if (defaultAccessory && !defaultAccessory->flags.unlocked) Warn("Default Accessory must be unlocked");
 
-    const auto [rewardEnabled, rewardOrder] = CosmeticEncoder::TryGetVariationOrder(PublisherExtension::GetRemoteString(
-        CosmeticRemoteKeys::EndGameRewardKey, cosmeticResources->SetAndGetLocalEndGameRemoteKey()));
+    const auto [rewardEnabled, rewardOrder] =
+        CosmeticEncoder::TryGetVariationOrder(PublisherExtension::GetRemoteString(
+            CosmeticRemoteKeys::EndGameRewardKey, cosmeticResources->SetAndGetLocalEndGameRemoteKey()));
     const auto savedCostumes = CosmeticEncoder::GetCosmeticFlags(Joined(saveData.CostumeList));
     const auto savedAccessories = CosmeticEncoder::GetCosmeticFlags(Joined(saveData.AccessoryList));
 
     rewardDataDict.clear();
     auto putOnTrack = [&](CosmeticData& copy, const CosmeticData* defaultItem,
                           const std::map<std::string, CosmeticFlags>& saved) {
-        if (auto s = saved.find(copy.cosmeticName); s != saved.end() && (s->second.purchased || s->second.unlocked))
+        if (auto s = saved.find(copy.cosmeticName);
+            s != saved.end() && (s->second.purchased || s->second.unlocked))
             return;  // already earned
         if (defaultItem && copy.cosmeticName == defaultItem->cosmeticName) return;
         auto enabled = rewardEnabled.find(copy.cosmeticName);
@@ -117,8 +120,9 @@ void CosmeticManager::InitDictionaries() {
         const int32_t order = rewardOrder.at(copy.cosmeticName);
         auto [at, added] = rewardDataDict.emplace(order, &copy);
         if (!added)
-            Engine::Log::Warning("level-end reward " + copy.cosmeticName + " skipped: " + at->second->cosmeticName +
-                                 " is the reward of level " + std::to_string(order) + " already");
+            Engine::Log::Warning("level-end reward " + copy.cosmeticName +
+                                 " skipped: " + at->second->cosmeticName + " is the reward of level " +
+                                 std::to_string(order) + " already");
     };
 
     std::set<std::string> names;
@@ -142,7 +146,8 @@ void CosmeticManager::InitDictionaries() {
 
 void CosmeticManager::InitCurrents() {
     const CostumeData* defaultCostume = cosmeticResources->costumeContainer.defaultCostumeData.get();
-    const AccessoryData* defaultAccessory = cosmeticResources->accessoryContainerContainer.defaultAccessoryData.get();
+    const AccessoryData* defaultAccessory =
+        cosmeticResources->accessoryContainerContainer.defaultAccessoryData.get();
     if (saveData.CurrentCostume.empty() || !costumeIndex.contains(saveData.CurrentCostume)) {
         if (defaultCostume) {
             saveData.CurrentCostume = defaultCostume->cosmeticName;
@@ -160,7 +165,8 @@ void CosmeticManager::InitCurrents() {
 }
 
 template <class Data>
-void CosmeticManager::InitSavedList(std::vector<std::unique_ptr<Data>>& copies, std::vector<std::string>& savedList) {
+void CosmeticManager::InitSavedList(std::vector<std::unique_ptr<Data>>& copies,
+                                    std::vector<std::string>& savedList) {
     const auto saved = CosmeticEncoder::GetCosmeticFlags(Joined(savedList));
     for (auto& copy : copies) {
         auto s = saved.find(copy->cosmeticName);
@@ -183,8 +189,9 @@ void CosmeticManager::InitCostumeRemote() {
         CosmeticRemoteKeys::CostumeKey, cosmeticResources->costumeContainer.SetAndGetLocalRemoteKey());
     const auto flags = CosmeticEncoder::GetRemoteCosmeticFlags(key);
     const auto costs = CosmeticEncoder::GetRemoteCosmeticCost(key);
-    const auto [rewardEnabled, rewardOrder] = CosmeticEncoder::TryGetVariationOrder(PublisherExtension::GetRemoteString(
-        CosmeticRemoteKeys::EndGameRewardKey, cosmeticResources->SetAndGetLocalEndGameRemoteKey()));
+    const auto [rewardEnabled, rewardOrder] =
+        CosmeticEncoder::TryGetVariationOrder(PublisherExtension::GetRemoteString(
+            CosmeticRemoteKeys::EndGameRewardKey, cosmeticResources->SetAndGetLocalEndGameRemoteKey()));
     for (auto& copy : costumeDataDict) {
         auto f = flags.find(copy->cosmeticName);
         if (f == flags.end()) continue;
@@ -203,7 +210,8 @@ void CosmeticManager::InitCostumeRemote() {
 
 void CosmeticManager::InitAccessoryRemote() {
     const std::string key = PublisherExtension::GetRemoteString(
-        CosmeticRemoteKeys::AccessoryKey, cosmeticResources->accessoryContainerContainer.SetAndGetLocalRemoteKey());
+        CosmeticRemoteKeys::AccessoryKey,
+        cosmeticResources->accessoryContainerContainer.SetAndGetLocalRemoteKey());
     const auto flags = CosmeticEncoder::GetRemoteCosmeticFlags(key);
     const auto costs = CosmeticEncoder::GetRemoteCosmeticCost(key);
     for (auto& copy : accessoryDataDict) {
@@ -287,13 +295,15 @@ std::vector<Data*> CosmeticManager::StoreList(const std::vector<std::string>& sa
         if (defaultItem && d->cosmeticName == defaultItem->cosmeticName) return 0;
         return d->endGameReward ? d->endGameRewardOrder : UnorderedSortKey;
     };
-    std::stable_sort(result.begin(), result.end(), [&](const Data* a, const Data* b) { return key(a) < key(b); });
+    std::stable_sort(result.begin(), result.end(),
+                     [&](const Data* a, const Data* b) { return key(a) < key(b); });
     return result;
 }
 
 std::vector<CostumeData*> CosmeticManager::GetCostumeDataList() {
     if (!cosmeticResources) return {};
-    return StoreList(saveData.CostumeList, costumeIndex, cosmeticResources->costumeContainer.defaultCostumeData.get());
+    return StoreList(saveData.CostumeList, costumeIndex,
+                     cosmeticResources->costumeContainer.defaultCostumeData.get());
 }
 
 std::vector<AccessoryData*> CosmeticManager::GetAccessoryDataList() {

@@ -108,15 +108,17 @@ private:
     void Save();
     void ListenToGameState();
     template <class Data>
-    std::vector<Data*> StoreList(const std::vector<std::string>& savedList, const std::map<std::string, Data*>& index,
-                                 const CosmeticData* defaultItem);
-    void SaveSpecific(std::vector<std::string>& savedList, const std::string& cosmeticName, const CosmeticFlags& flag);
+    std::vector<Data*> StoreList(const std::vector<std::string>& savedList,
+                                 const std::map<std::string, Data*>& index, const CosmeticData* defaultItem);
+    void SaveSpecific(std::vector<std::string>& savedList, const std::string& cosmeticName,
+                      const CosmeticFlags& flag);
     CosmeticData* FindCopy(const ICosmeticData& item, ICosmeticData::Kind kind) const;
 
     bool initialized = false;
     std::shared_ptr<const CosmeticResources> cosmeticResources;
     CosmeticSaveData saveData;
-    std::unique_ptr<CosmeticLocalDiskSaveManager> saveManager = std::make_unique<CosmeticLocalDiskSaveManager>();
+    std::unique_ptr<CosmeticLocalDiskSaveManager> saveManager =
+        std::make_unique<CosmeticLocalDiskSaveManager>();
     std::vector<std::unique_ptr<CostumeData>> costumeDataDict;
     std::vector<std::unique_ptr<AccessoryData>> accessoryDataDict;
     std::map<std::string, CostumeData*> costumeIndex;

@@ -24,7 +24,8 @@ void CostumeObject::Start() {
     ListenToScale();
     // The ball may already be grown when the costume is put on.
     if (PlayerManager* player = WearerOf(*this))
-        if (auto* scale = player->GetComponent<IBallScaleHandler>()) OnScaleChanged(scale->CurrentScaleAmount());
+        if (auto* scale = player->GetComponent<IBallScaleHandler>())
+            OnScaleChanged(scale->CurrentScaleAmount());
 }
 
 void CostumeObject::OnEnable() {
@@ -40,7 +41,8 @@ void CostumeObject::OnScaleChanged(float scale) {
     for (size_t k = 0; k < evolationRing.size(); ++k) {
         Engine::GameObject* ring = evolationRing[k].Get();
         if (!ring) continue;
-        const float threshold = 0.6f * minPlayerScaleAmount + perScaleEvolationRing * static_cast<float>(k + 1);
+        const float threshold =
+            0.6f * minPlayerScaleAmount + perScaleEvolationRing * static_cast<float>(k + 1);
         ring->SetActive(threshold < scale);
     }
 }

@@ -10,7 +10,7 @@ CosmeticOffer::CosmeticOffer(const CosmeticData* targetData, Engine::GameObject*
     hasItem = true;
     cosmeticName = targetData->cosmeticName;
     storeName = targetData->storeName;
-    sprite = targetData->cosmeticSprite;
+    sprite = targetData->CosmeticSprite();
 }
 
 }  // namespace Game

@@ -64,8 +64,10 @@ void BuildShopModel(GameObject& root, const CosmeticData& item, bool withBall, b
 }
 
 void RegisterItem(const std::shared_ptr<const CostumeData>& item) {
-    Engine::Prefabs::Register(item->cosmeticBlueprint, [item](GameObject& root) { BuildWornCostume(root, *item); });
-    Engine::Prefabs::Register(item->shopBlueprint, [item](GameObject& root) { BuildShopModel(root, *item, true, false); });
+    Engine::Prefabs::Register(item->cosmeticBlueprint,
+                              [item](GameObject& root) { BuildWornCostume(root, *item); });
+    Engine::Prefabs::Register(item->shopBlueprint,
+                              [item](GameObject& root) { BuildShopModel(root, *item, true, false); });
     Engine::Prefabs::Register(item->siluetShopBlueprint,
                               [item](GameObject& root) { BuildShopModel(root, *item, true, true); });
     if (!item->collectableParticleBlueprint.empty())
@@ -82,7 +84,8 @@ void RegisterItem(const std::shared_ptr<const AccessoryData>& item) {
         root.AddComponent<AccessoryObject>();
         if (item->isCreated) CosmeticLookBuilder::AddParts(root, item->look.parts);
     });
-    Engine::Prefabs::Register(item->shopBlueprint, [item](GameObject& root) { BuildShopModel(root, *item, false, false); });
+    Engine::Prefabs::Register(item->shopBlueprint,
+                              [item](GameObject& root) { BuildShopModel(root, *item, false, false); });
     Engine::Prefabs::Register(item->siluetShopBlueprint,
                               [item](GameObject& root) { BuildShopModel(root, *item, false, true); });
 }
@@ -155,16 +158,18 @@ void BuildSpecialOfferStand(GameObject& root) {
 void BuildProgressPanel(GameObject& root) {
     GameObject* panel = Stretched("Panel", &root);
     Fill(*panel, P::Backdrop);
-    GameObject* card = Card("Card", panel, Vec2(0.5f), Vec2(860.0f, 960.0f), Vec2(0.0f, 40.0f), 56.0f, P::Paper);
+    GameObject* card =
+        Card("Card", panel, Vec2(0.5f), Vec2(860.0f, 960.0f), Vec2(0.0f, 40.0f), 56.0f, P::Paper);
     card->AddComponent<PopIn>();
     GameObject* band = Element("Ribbon", card, Vec2(0.5f, 0.0f), Vec2(720.0f, 136.0f), Vec2(0.0f, -60.0f));
     Rounded(*band, 68.0f, P::SkyDeep)->raycastTarget = false;
-    Text(*Stretched("Title", band, Vec4(30.0f, 0.0f, 30.0f, 4.0f)), "LEVEL COMPLETE!", 64.0f, Engine::Colors::White);
-    Text(*Element("Caption", card, Vec2(0.5f, 0.0f), Vec2(760.0f, 60.0f), Vec2(0.0f, 130.0f)), "Next reward", 46.0f,
-         P::InkSoft, false);
+    Text(*Stretched("Title", band, Vec4(30.0f, 0.0f, 30.0f, 4.0f)), "LEVEL COMPLETE!", 64.0f,
+         Engine::Colors::White);
+    Text(*Element("Caption", card, Vec2(0.5f, 0.0f), Vec2(760.0f, 60.0f), Vec2(0.0f, 130.0f)), "Next reward",
+         46.0f, P::InkSoft, false);
 
     auto* reciver = root.AddComponent<LevelEndUIReciver>();
-    GameObject* icon = Element("Reward", card, Vec2(0.5f, 0.0f), Vec2(400.0f), Vec2(0.0f, 370.0f));
+    GameObject* icon = Element("Reward", card, Vec2(0.5f, 0.0f), Vec2(340.0f), Vec2(0.0f, 190.0f));
     Engine::Ui::Image* siluet = Sprite(*Stretched("Siluet", icon), nullptr, Engine::Colors::White);
     Engine::Ui::Image* fill = Sprite(*Stretched("Fill", icon), nullptr, Engine::Colors::White);
     fill->type = Engine::Ui::Image::Type::Filled;
@@ -174,10 +179,11 @@ void BuildProgressPanel(GameObject& root) {
     fill->raycastTarget = false;
     reciver->siluetImage = siluet;
     reciver->cosmeticImage = fill;
-    reciver->nameText = DynamicText(*Element("Name", card, Vec2(0.5f, 0.0f), Vec2(760.0f, 70.0f), Vec2(0.0f, 600.0f)),
-                                    "", 54.0f, P::Ink);
-    reciver->percentText = DynamicText(
-        *Element("Percent", card, Vec2(0.5f, 0.0f), Vec2(520.0f, 100.0f), Vec2(0.0f, 690.0f)), "0%", 84.0f, P::Orange);
+    reciver->nameText = DynamicText(
+        *Element("Name", card, Vec2(0.5f, 0.0f), Vec2(760.0f, 70.0f), Vec2(0.0f, 530.0f)), "", 54.0f, P::Ink);
+    reciver->percentText =
+        DynamicText(*Element("Percent", card, Vec2(0.5f, 0.0f), Vec2(520.0f, 100.0f), Vec2(0.0f, 600.0f)),
+                    "0%", 84.0f, P::Orange);
 
     Engine::Ui::Button* next = PillButton("NextButton", card, Vec2(0.5f, 1.0f), Vec2(600.0f, 160.0f),
                                           Vec2(0.0f, -80.0f), P::Green, P::GreenDeep, "NEXT", 78.0f);

@@ -4,12 +4,12 @@
 
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
-#include "game/cosmetic/CosmeticControllers.h"
-#include "game/cosmetic/CosmeticManager.h"
-#include "game/level/Level.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/VantorObjectHelper.h"
+#include "game/cosmetic/CosmeticControllers.h"
+#include "game/cosmetic/CosmeticManager.h"
+#include "game/level/Level.h"
 #include "game/level/ServiceLookup.h"
 #include "game/player/PlayerManager.h"
 #include "game/presentation/effects/PlayFx.h"
@@ -30,10 +30,12 @@ Engine::GameObject* Preview(const std::string& blueprint, Engine::Transform* par
 // The ball, as the track's detectors know it: its collider's object, or the body that carries it.
 PlayerManager* PlayerOf(Engine::Collider& other) {
     PlayerManager* player = nullptr;
-    if (VantorCore::VantorObjectHelper::TryToGetObj<PlayerManager>(other.GetGameObject().GetInstanceID(), player))
+    if (VantorCore::VantorObjectHelper::TryToGetObj<PlayerManager>(other.GetGameObject().GetInstanceID(),
+                                                                   player))
         return player;
     if (Engine::Rigidbody* body = other.AttachedRigidbody())
-        if (VantorCore::VantorObjectHelper::TryToGetObj<PlayerManager>(body->GetGameObject().GetInstanceID(), player))
+        if (VantorCore::VantorObjectHelper::TryToGetObj<PlayerManager>(body->GetGameObject().GetInstanceID(),
+                                                                       player))
             return player;
     return nullptr;
 }

@@ -34,14 +34,15 @@ void LevelEndUIReciver::OnEnable() {
     if (!item) return;
     if (Engine::Ui::Image* image = cosmeticImage.Get()) {
         image->fillAmount = 0.0f;
-        image->sprite = item->cosmeticSprite;
+        image->sprite = item->CosmeticSprite();
     }
-    if (Engine::Ui::Image* image = siluetImage.Get()) image->sprite = item->siluetSprite;
+    if (Engine::Ui::Image* image = siluetImage.Get()) image->sprite = item->SiluetSprite();
     if (Engine::Ui::Label* label = nameText.Get()) label->SetText(item->storeName);
     WritePercent(0);
-    fillTween = Engine::Tweens::DoFloat(0.0f, manager->CurrentPercent(), FillSeconds, [this](float v) { Show(v); })
-                    .SetEase(Engine::Ease::Linear)
-                    .SetLink(this);
+    fillTween =
+        Engine::Tweens::DoFloat(0.0f, manager->CurrentPercent(), FillSeconds, [this](float v) { Show(v); })
+            .SetEase(Engine::Ease::Linear)
+            .SetLink(this);
 }
 
 void LevelEndUIReciver::OnDisable() {

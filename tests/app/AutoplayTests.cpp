@@ -8,8 +8,10 @@
 #include "app/AutoPlayer.h"
 #include "app/GameProgram.h"
 #include "app/GameSession.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/Assets.h"
 #include "engine/storage/DataFolder.h"
+#include "game/cosmetic/CosmeticControllers.h"
 
 namespace {
 
@@ -47,14 +49,55 @@ protected:
         GameSession session(options, nullptr);
         session.Autoplayer()->fixedLevel = level;
         session.Start();
-        for (int frame = 0; frame < 60 * 60 * 10 && static_cast<int>(session.Autoplayer()->Runs().size()) < runs;
-             ++frame)
+        for (int frame = 0;
+             frame < 60 * 60 * 10 && static_cast<int>(session.Autoplayer()->Runs().size()) < runs; ++frame)
             session.Frame();
         return session.Autoplayer()->Runs();
     }
 
     fs::path data;
 };
+
+// From a fresh save the built-in player wins level after level; the reward track unlocks its first
+// costume with level 3, the player claims it, and from then on the ball wears it.
+TEST_F(AutoplayTest, WinningLevelsUnlocksACostumeAndTheBallWearsIt) {
+    App::SessionOptions options;
+    options.autoplay = true;
+    options.seed = 7;
+    GameSession session(options, nullptr);
+    session.Start();
+    auto* player = session.Autoplayer();
+    for (int frame = 0; frame < 60 * 60 * 10 && player->Runs().size() < 3; ++frame) session.Frame();
+    const auto& runs = player->Runs();
+    ASSERT_EQ(runs.size(), 3u);
+    for (const RunRecord& run : runs) ASSERT_TRUE(run.won) << App::AutoPlayer::Describe(run);
+    EXPECT_EQ(runs[0].wears, "Classic");
+    EXPECT_TRUE(runs[0].unlocked.empty());
+    EXPECT_TRUE(runs[1].unlocked.empty());
+    EXPECT_EQ(runs[2].unlocked, std::vector<std::string>{"Stripes"}) << App::AutoPlayer::Describe(runs[2]);
+    EXPECT_NE(App::AutoPlayer::Describe(runs[2]).find(", wears Classic, unlocked Stripes"),
+              std::string::npos);
+
+    // The next level comes up with the ball in its new costume: an object with a look of its own
+    // under the ball, where the default put nothing to see.
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        session.Frame();
+        const auto* wearer = session.World().Find<Game::PlayerCostumeWearer>();
+        if (wearer && wearer->ShownCostume() == "Stripes" && wearer->GetCosmeticObject()) break;
+    }
+    const auto* wearer = session.World().Find<Game::PlayerCostumeWearer>();
+    ASSERT_NE(wearer, nullptr);
+    EXPECT_EQ(wearer->ShownCostume(), "Stripes");
+    ASSERT_NE(wearer->GetCosmeticObject(), nullptr);
+    EXPECT_FALSE(
+        wearer->GetCosmeticObject()->GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>().empty());
+    // It is the player's choice now, kept in the cosmetic save.
+    std::ifstream save(data / "CosmeticSaveFile.vantor");
+    const std::string text((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"CurrentCostume\":\"Stripes\""), std::string::npos);
+    EXPECT_NE(text.find("\"Stripes,1,1,1/\""), std::string::npos);
+    EXPECT_NE(text.find("\"LastUnlockedCosmeticLevel\":3"), std::string::npos);
+}
 
 class EveryShippedLevel : public AutoplayTest, public ::testing::WithParamInterface<int> {};
 
@@ -73,9 +116,8 @@ TEST_P(EveryShippedLevel, TheBuiltInPlayerWinsIt) {
 }
 
 // Every level the game ships, ordered and random alike.
-INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(1, 16), [](const auto& param) {
-    return "Level" + std::to_string(param.param);
-});
+INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(1, 16),
+                         [](const auto& param) { return "Level" + std::to_string(param.param); });
 
 TEST_F(AutoplayTest, TheLevelCountMatchesTheShippedSet) {
     // The range above must cover the whole set; a new level file must be added to it.
@@ -99,8 +141,12 @@ TEST_F(AutoplayTest, AnUnwinnableLevelIsReportedAsFailedAndRetried) {
     const double halfRoad = level["road"]["width"].get<double>() / 2;
     level["objects"] = nlohmann::json::array();
     for (double side : {-halfRoad / 2, halfRoad / 2})
-        level["objects"].push_back({{"kind", "obstacle"}, {"type", "Default"}, {"at", 25}, {"side", side},
-                                    {"width", halfRoad}, {"damageAmount", 50}});
+        level["objects"].push_back({{"kind", "obstacle"},
+                                    {"type", "Default"},
+                                    {"at", 25},
+                                    {"side", side},
+                                    {"width", halfRoad},
+                                    {"damageAmount", 50}});
     std::ofstream(assets / "levels" / "001.json") << level.dump(2);
     std::ofstream(assets / "levels" / "levels.json") << R"({"ordered": ["001"], "random": ["001"]})";
     Engine::Assets::SetRoot(assets);

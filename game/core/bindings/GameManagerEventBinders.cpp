@@ -113,7 +113,8 @@ void GameManagerEventBinding::RunStartup(GameManager& gm) {
     }
 
     // 6. Cosmetics; the store and the opening offer (7.) join here with their features.
-    if (Game::CosmeticManager* cosmetics = gm.CosmeticManager()) cosmetics->Initialize(gm, gm.ResourceContainer().get());
+    if (Game::CosmeticManager* cosmetics = gm.CosmeticManager())
+        cosmetics->Initialize(gm, gm.ResourceContainer().get());
 
     // 8. From the second level load on, the audio manager hears of each new level.
     if (Game::AudioManager* audio = gm.AudioManager()) {

@@ -37,7 +37,8 @@ TEST_F(RestingPairsTest, RestingContactsAreTheOnesTheCurrentShapesGive) {
         ASSERT_EQ(c.ContactCount(), expected.count);
         for (int k = 0; k < expected.count; ++k) {
             // The ground has the lower id: the normal points from it to the block, the receiver.
-            EXPECT_TRUE(SameBits(c.contacts[static_cast<size_t>(k)].point, expected.points[static_cast<size_t>(k)]));
+            EXPECT_TRUE(
+                SameBits(c.contacts[static_cast<size_t>(k)].point, expected.points[static_cast<size_t>(k)]));
             EXPECT_TRUE(SameBits(c.contacts[static_cast<size_t>(k)].normal, expected.normal));
         }
     };
@@ -120,7 +121,7 @@ TEST_F(RestingPairsTest, StillMoverSeesStaticCollidersArriveMoveAndGo) {
 TEST_F(RestingPairsTest, MoversFindEachOtherHoweverTheyAreSpreadOut) {
     struct Case {
         const char* name;
-        Vec3 step;  // between neighbours, which overlap
+        Vec3 step;    // between neighbours, which overlap
         Vec3 spread;  // the far ends of the row
     };
     const Case cases[] = {
