@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SyntheticInput.h"
+#include "engine/math/Saturating.h"
 #include "engine/physics/Collider.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
@@ -234,7 +235,7 @@ void AutoPlayer::BeginRun(Game::PlayerManager* player) {
     if (fixedLevel > 0)
         current.level = fixedLevel;
     else if (gm && gm->ActiveSaveData())
-        current.level = gm->ActiveSaveData()->levelNumber + 1;
+        current.level = Engine::SatAdd(gm->ActiveSaveData()->levelNumber, 1);
     moneyAtStart = gm ? Balance(*gm) : 0;
     current.bestNumberLevel = player ? player->NumberLevel() : 0;
     if (const Game::CosmeticManager* cosmetics = cosmeticManager.Get())

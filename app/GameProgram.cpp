@@ -144,8 +144,6 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     // Before the game canvas is built: the win screen takes in the reward progress panel.
     Game::CosmeticPrefabs::Register(*Game::CosmeticCatalogue::Shipped());
     Game::RegisterGameManagerEventBinders();
-    Game::LevelManagerEventBinding::AddLevelScopedType(std::type_index(typeid(Game::Level)));
-    Game::LevelManagerEventBinding::AddAfterLoadLookup([] { VantorCore::Singleton::Get<Game::Level>(); });
     Game::PlayFx::UseAudioManager<Game::AudioManager>();
     Game::PlayFx::UseHapticManager<Game::HapticManager>();
     Game::PlayFx::InstallLinks();

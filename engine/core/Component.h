@@ -37,7 +37,7 @@ public:
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started; }
     // Whether this component's type overrides any of the given hooks (see Hooks.h).
-    bool Implements(Hook hook) const { return Includes(hooks, hook); }
+    bool Implements(Hook hook) const { return Includes(implementedHooks, hook); }
 
     // This component as a T, or null: what dynamic_cast says, answered from a table after the first
     // time each pair of types is asked.
@@ -72,7 +72,7 @@ private:
     // Declared ahead of the rest so that they fill the bytes Object leaves over: a level holds
     // thousands of components, and every one of them is made and freed as levels come and go.
     bool enabled = true;
-    Hook hooks = Hook::All;  // what the type overrides; set when the component is added
+    Hook implementedHooks = Hook::All;  // what the type overrides; set when the component is added
 
 protected:
     virtual void Awake() {}
@@ -95,7 +95,7 @@ private:
     friend class GameObject;
     friend struct detail::HookProbe;
     GameObject* gameObject = nullptr;
-    detail::ComponentType* type = nullptr;  // its concrete type; set when the component is added
+    detail::ComponentType* concreteType = nullptr;  // set when the component is added
     bool awoken = false;
     bool enableCalled = false;  // OnEnable ran without its OnDisable yet
     bool started = false;

@@ -19,8 +19,12 @@ public:
     template <class T>
     bool Is(Component* c) {
         const void* asked = &Tag<T>;
-        for (const auto& [tag, answer] : answers)
-            if (tag == asked) return answer;
+        for (size_t i = 0; i < answers.size(); ++i) {
+            if (answers[i].first != asked) continue;
+            const bool answer = answers[i].second;
+            if (i > 0) std::swap(answers[i], answers[i - 1]);  // what is asked often comes first
+            return answer;
+        }
         const bool answer = dynamic_cast<T*>(c) != nullptr;
         answers.emplace_back(asked, answer);
         return answer;

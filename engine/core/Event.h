@@ -35,6 +35,38 @@ private:
     uint64_t id = 0;
 };
 
+// A connection that ends with its holder: disconnects when destroyed or assigned over, so a handler
+// that points at its holder can never be called after the holder is gone. Movable, not copyable.
+class ScopedConnection {
+public:
+    ScopedConnection() = default;
+    ScopedConnection(Connection c) : connection(std::move(c)) {}  // NOLINT: taking a token is the point
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ScopedConnection(ScopedConnection&& other) noexcept : connection(std::exchange(other.connection, {})) {}
+    ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+        if (this != &other) {
+            connection.Disconnect();
+            connection = std::exchange(other.connection, {});
+        }
+        return *this;
+    }
+    ScopedConnection& operator=(Connection c) {
+        connection.Disconnect();
+        connection = std::move(c);
+        return *this;
+    }
+    ~ScopedConnection() { connection.Disconnect(); }
+
+    void Disconnect() { connection.Disconnect(); }
+    bool Connected() const { return connection.Connected(); }
+    // Gives up the link without cutting it.
+    Connection Release() { return std::exchange(connection, {}); }
+
+private:
+    Connection connection;
+};
+
 // A multicast event. Invocation runs over a snapshot of the handlers: a handler connected during an
 // invocation is first called by the next one, and a handler disconnected during it is not called
 // afterwards (its owner may already be going away).

@@ -11,8 +11,8 @@ GameObject::GameObject(std::string n, Scene* s) : name(std::move(n)), scene(s) {
     transform = t.get();
     transform->gameObject = this;
     transform->awoken = true;
-    transform->hooks = Hook::None;
-    transform->type = &detail::ComponentType::Of<Transform>();
+    transform->implementedHooks = Hook::None;
+    transform->concreteType = &detail::ComponentType::Of<Transform>();
     components.push_back(std::move(t));
 }
 
@@ -33,14 +33,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject = this;
     if (destroying) c.destroying = true;
-    componentHooks |= c.hooks;
+    componentHooks |= c.implementedHooks;
     components.push_back(std::move(component));
     if (scene) scene->GetWorld().OnComponentAttached(c);
 }
 
 void GameObject::RefreshComponentHooks() {
     componentHooks = Hook::None;
-    for (const auto& c : components) componentHooks |= c->hooks;
+    for (const auto& c : components) componentHooks |= c->implementedHooks;
 }
 
 }  // namespace Engine

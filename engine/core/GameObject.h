@@ -45,8 +45,8 @@ public:
         T* c = owned.get();
         constexpr Hook implemented = detail::HookProbe::Of<T>();
         Component* base = c;
-        base->hooks = implemented;
-        base->type = &detail::ComponentType::Of<T>();
+        base->implementedHooks = implemented;
+        base->concreteType = &detail::ComponentType::Of<T>();
         Attach(std::move(owned));
         return c;
     }
@@ -55,7 +55,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components) {
             if (c->IsDestroying()) continue;
-            if (T* t = detail::ComponentAs<T>(c.get(), c->type)) return t;
+            if (T* t = detail::ComponentAs<T>(c.get(), c->concreteType)) return t;
         }
         return nullptr;
     }
@@ -127,7 +127,7 @@ private:
     void CollectOwn(std::vector<T*>& out) const {
         for (const auto& c : components) {
             if (c->IsDestroying()) continue;
-            if (T* t = detail::ComponentAs<T>(c.get(), c->type)) out.push_back(t);
+            if (T* t = detail::ComponentAs<T>(c.get(), c->concreteType)) out.push_back(t);
         }
     }
     template <class T>
@@ -156,7 +156,7 @@ private:
 
 template <class T>
 T* Component::As() {
-    return detail::ComponentAs<T>(this, type);
+    return detail::ComponentAs<T>(this, concreteType);
 }
 template <class T>
 T* Component::GetComponent() const {

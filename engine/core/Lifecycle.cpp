@@ -34,7 +34,8 @@ void World::AddToHookLists(Component& c) {
 }
 
 void World::CountImplementer(const Component& c, int delta) {
-    for (auto bits = static_cast<uint16_t>(c.hooks); bits != 0; bits &= static_cast<uint16_t>(bits - 1))
+    for (auto bits = static_cast<uint16_t>(c.implementedHooks); bits != 0;
+         bits &= static_cast<uint16_t>(bits - 1))
         implementers[std::countr_zero(bits)] += static_cast<uint32_t>(delta);
 }
 

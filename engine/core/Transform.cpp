@@ -21,9 +21,13 @@ Mat4 Trs(const Vec3& p, const Quat& q, const Vec3& s) {
 
 void Transform::MarkDirty() {
     if (dirty && rotationDirty) return;  // a dirty node's whole subtree is already dirty
-    // Whoever looked at the placement since it was last dirty saw it clean: they must hear of this.
-    if (!dirty) ++placementVersion;
+    const bool wasClean = !dirty;
     dirty = rotationDirty = true;
+    // Whoever looked at the placement since it was last dirty saw it clean: they must hear of this.
+    if (wasClean) {
+        ++placementVersion;
+        if (observer) observer->PlacementChanged(*this);
+    }
     for (Transform* c : children) c->MarkDirty();
 }
 

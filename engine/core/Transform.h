@@ -10,6 +10,19 @@ namespace Engine {
 
 enum class Space { World, Self };
 
+class Transform;
+
+// Hears that a Transform's world placement may have changed (its own or a parent's): once when it
+// goes from up to date to stale, and not again until its matrix has been worked out since. What
+// watches a few transforms among thousands learns of their moves without looking at all of them.
+class PlacementObserver {
+public:
+    virtual void PlacementChanged(Transform& t) = 0;
+
+protected:
+    ~PlacementObserver() = default;
+};
+
 // Position, rotation and scale relative to a parent, and the hierarchy itself: the order of a
 // Transform's children is the hierarchy order every search walks. Forward is +Z, right +X, up +Y.
 class Transform final : public Component {
@@ -45,6 +58,9 @@ public:
     // Moves on whenever the world placement may have changed (its own or a parent's), so a cache
     // built from it can tell at a glance that it is still good.
     uint32_t PlacementVersion() const { return placementVersion; }
+    // One observer at most (the physics world, for the static colliders on this object).
+    PlacementObserver* Observer() const { return observer; }
+    void SetObserver(PlacementObserver* o) { observer = o; }
     Mat4 WorldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
@@ -94,6 +110,7 @@ private:
     mutable Mat4 world{1.0f};
     mutable Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Transform* parent = nullptr;
+    PlacementObserver* observer = nullptr;
     uint32_t placementVersion = 0;  // beside the parent: caches check both
     mutable bool dirty = true;
     mutable bool rotationDirty = true;

@@ -12,6 +12,11 @@ Collider::~Collider() {
     if (owner) owner->Unregister(*this, false);
 }
 
+void Collider::MarkChanged() {
+    ++version;
+    if (owner) owner->ColliderChanged(*this);
+}
+
 void Collider::SetCenter(const Vec3& c) {
     center = c;
     MarkChanged();

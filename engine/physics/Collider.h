@@ -55,14 +55,14 @@ protected:
     void OnEnable() final;
     void OnDisable() final;
     // Shape parameters changed: the physics world refreshes its cached copy of a static collider.
-    void MarkChanged() { ++version; }
+    void MarkChanged();
 
 private:
     friend class PhysicsWorld;
     // Bookkeeping of the physics world that holds this collider; what every step looks at first.
     PhysicsWorld* owner = nullptr;
     Rigidbody* attached = nullptr;
-    const Transform* placement = nullptr;  // its object's Transform, which never changes
+    Transform* placement = nullptr;  // its object's Transform, which never changes
     const Transform* lastParent = nullptr;
     uint32_t version = 1;          // moves on with every change of the shape's parameters
     uint32_t cachedVersion = 0;    // `version` when the shape was last built
@@ -72,7 +72,13 @@ private:
     bool isTrigger = false;
     bool isStatic = true;
     bool inGrid = false;
+    // A moving collider keeps the static colliders filed around its bounds while those bounds stay
+    // and nothing is filed into or taken out of the cells they cover.
+    bool nearValid = false;
     Bounds bounds;
+    Bounds nearBounds;
+    std::vector<Collider*> nearStatics;
+    detail::StaticGrid::Span nearSpan;
 
     Vec3 center{0.0f};
     float friction = 0.6f;
@@ -80,12 +86,6 @@ private:
     detail::WorldShape shape;
     Mat4 cachedMatrix{0.0f};
     detail::StaticGrid::Span gridSpan;
-    // A moving collider keeps the static colliders filed around its bounds while those bounds stay
-    // and nothing is filed into or taken out of the cells they cover.
-    std::vector<Collider*> nearStatics;
-    Bounds nearBounds;
-    detail::StaticGrid::Span nearSpan;
-    bool nearValid = false;
 };
 
 }  // namespace Engine

@@ -171,6 +171,7 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
     // Components outliving their World's physics (not normally possible) forget it quietly.
     for (Collider* c : colliders) {
+        if (c->placement && c->placement->Observer() == this) c->placement->SetObserver(nullptr);
         c->owner = nullptr;
         c->attached = nullptr;
     }
@@ -226,17 +227,52 @@ void PhysicsWorld::SetAttached(Collider& c, Rigidbody* body) {
 
 void PhysicsWorld::SetStatic(Collider& c, bool isStatic) {
     if (c.isStatic == isStatic) return;
-    if (c.isStatic) {
+    c.isStatic = isStatic;
+    c.cachedVersion = 0;  // rebuilt at its next refresh (and a static one filed in the grid)
+    c.nearValid = false;
+    if (!isStatic) {
         EraseById(statics, &c);
         Unfile(c);
+        Unwatch(c);
         InsertById(movers, &c);
     } else {
         EraseById(movers, &c);
         InsertById(statics, &c);
+        Watch(c);
     }
-    c.cachedVersion = 0;  // rebuilt at its next refresh (and a static one filed in the grid)
-    c.nearValid = false;
-    c.isStatic = isStatic;
+}
+
+// A static collider is looked at again only when its Transform reports a move or its parameters
+// change; its Transform reports to this world while any static collider of this world is on it.
+void PhysicsWorld::Watch(Collider& c) {
+    c.placement->SetObserver(this);
+    changedStatics.emplace_back(&c);
+}
+
+void PhysicsWorld::Unwatch(Collider& c) {
+    if (c.placement->Observer() != this) return;
+    for (const auto& comp : c.GetGameObject().Components())
+        if (const Collider* other = comp->As<Collider>();
+            other && other != &c && other->owner == this && other->isStatic)
+            return;
+    c.placement->SetObserver(nullptr);
+}
+
+void PhysicsWorld::PlacementChanged(Transform& t) {
+    movedPlacements.emplace_back(&t);
+    // A world that takes no steps for a while (a paused game) still hears every move: keep the list
+    // no longer than the distinct Transforms it can name.
+    if (movedPlacements.size() > 2 * statics.size() + 64) {
+        std::sort(movedPlacements.begin(), movedPlacements.end(),
+                  [](const Ref<Transform>& x, const Ref<Transform>& y) { return x.Get() < y.Get(); });
+        movedPlacements.erase(std::unique(movedPlacements.begin(), movedPlacements.end()),
+                              movedPlacements.end());
+        std::erase_if(movedPlacements, [](const Ref<Transform>& r) { return !r; });
+    }
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    if (c.owner == this && c.isStatic) changedStatics.emplace_back(&c);
 }
 
 // Filing a static collider into the grid, or taking it out, changes what queries over its cells
@@ -266,6 +302,7 @@ void PhysicsWorld::Reattach(Collider& c) {
 
 void PhysicsWorld::Register(Collider& c) {
     if (c.owner == this) return;
+    if (!home) home = World::TryCurrent();  // what registers here comes from the World this system is of
     c.owner = this;
     c.attached = nullptr;
     c.placement = &c.GetTransform();
@@ -275,6 +312,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.isStatic = true;
     InsertById(colliders, &c);
     InsertById(statics, &c);
+    Watch(c);
     Reattach(c);
     c.shape = c.BuildShape();
     ++c.shapeVersion;
@@ -287,6 +325,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
     if (c.isStatic) {
         EraseById(statics, &c);
         Unfile(c);
+        Unwatch(c);
     } else {
         EraseById(movers, &c);
     }
@@ -307,6 +346,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
 
 void PhysicsWorld::Register(Rigidbody& rb) {
     if (rb.owner == this) return;
+    if (!home) home = World::TryCurrent();
     rb.owner = this;
     rb.placement = &rb.GetTransform();
     rb.hasLastPose = false;
@@ -329,8 +369,24 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 // ---- shapes ---------------------------------------------------------------------------------------
 
 void PhysicsWorld::RefreshStatics() {
+    // Only the static colliders that may have changed since the last look, by instance id (the
+    // order a walk over all of them would take).
+    touched.clear();
+    for (const Ref<Transform>& r : movedPlacements)
+        if (Transform* t = r.Get())
+            for (const auto& comp : t->GetGameObject().Components())
+                if (Collider* c = comp->As<Collider>(); c && c->owner == this && c->isStatic)
+                    touched.push_back(c);
+    movedPlacements.clear();
+    for (const Ref<Collider>& r : changedStatics)
+        if (Collider* c = r.Get(); c && c->owner == this && c->isStatic) touched.push_back(c);
+    changedStatics.clear();
+    std::sort(touched.begin(), touched.end(),
+              [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+
     std::vector<Collider*> moved;  // reparented: they may belong to a body now
-    for (Collider* c : statics) {
+    for (Collider* c : touched) {
         const Transform& t = *c->placement;
         if (t.Parent() != c->lastParent) {
             moved.push_back(c);
@@ -890,13 +946,9 @@ void PhysicsWorld::Dispatch(PairKind kind, const EventBatch& batch, const Pendin
     }
     // A stay changes nothing but what its receivers do, and most worlds have none at all. (Asked anew
     // for every pair: a callback may have added one.)
-    if (e.kind == EventKind::Stay) {
-        Pair* p = nullptr;
-        if (!PairAlive(PairsOf(kind), e.key, p)) return;
-        const Scene* scene = p->ra->GetGameObject().GetScene();
-        const Hook stay = kind == PairKind::Trigger ? Hook::TriggerStay : Hook::CollisionStay;
-        if (scene && !scene->GetWorld().AnyImplements(stay)) return;
-    }
+    if (e.kind == EventKind::Stay && home &&
+        !home->AnyImplements(kind == PairKind::Trigger ? Hook::TriggerStay : Hook::CollisionStay))
+        return;
     for (int side = 0; side < 2; ++side) {
         Pair* p = nullptr;
         // Re-read every time: a callback may have ended the pair (a collider disabled meanwhile).

@@ -6,6 +6,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ForceMode.h"
@@ -17,6 +18,7 @@ namespace Engine {
 
 class Collider;
 class Rigidbody;
+class World;
 
 // Which touching solid pairs report collision callbacks. By default a pair needs a dynamic body on
 // at least one side; the other modes also report kinematic bodies touching static colliders and/or
@@ -40,7 +42,7 @@ enum class ContactPairsMode {
 // enabled component of the collider's object and, when the body sits on a parent, of the body's
 // object. Enter and exit come exactly once per overlap; when a collider is disabled or destroyed while
 // touching, the exits are sent at that moment to each side whose object is still active and alive.
-class PhysicsWorld final : public FrameSystem {
+class PhysicsWorld final : public FrameSystem, private PlacementObserver {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -93,6 +95,7 @@ public:
     void Unregister(Collider& c, bool notify = true);
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
+    void ColliderChanged(Collider& c);  // its shape's parameters
     Rigidbody* FindAttachedBody(const Collider& c) const;
 
 private:
@@ -140,6 +143,9 @@ private:
     void SetStatic(Collider& c, bool isStatic);
     void File(Collider& c, const detail::StaticGrid::Span& span);
     void Unfile(Collider& c);
+    void PlacementChanged(Transform& t) override;
+    void Watch(Collider& c);
+    void Unwatch(Collider& c);
     void GatherCandidates();
     void ComputeMassProperties(Rigidbody& rb);
     void IntegrateVelocities(float dt);
@@ -170,12 +176,18 @@ private:
     float bounceThreshold = 2.0f;
     float sleepThreshold = 0.05f;
     ContactPairsMode contactPairsMode = ContactPairsMode::Default;
+    const World* home = nullptr;  // the World whose system this is (its components are the receivers)
 
     std::vector<Collider*> colliders;  // every registered collider, by instance id
     std::vector<Collider*> statics;    // by instance id
     std::vector<Collider*> movers;     // by instance id
     std::vector<Rigidbody*> bodies;    // by instance id
     detail::StaticGrid grid;
+    // What may have changed among the static colliders since the last refresh: the Transforms that
+    // reported a move, and colliders with new parameters or new to the static list.
+    std::vector<Ref<Transform>> movedPlacements;
+    std::vector<Ref<Collider>> changedStatics;
+    std::vector<Collider*> touched;
     uint32_t stampCounter = 0;
     int64_t stepCount = 0;
     int64_t syncedFrame = -1;

@@ -2,7 +2,8 @@
 
 #include "engine/storage/PreferenceStore.h"
 #include "game/analytics/EventKeys.h"
-#include "game/core/GameManager.h"
+#include "game/core/ActiveSaveData.h"
+#include "game/core/IGameFlow.h"
 #include "game/core/Singleton.h"
 #include "game/remote/PublisherExtension.h"
 
@@ -24,7 +25,7 @@ Wiring& W() {
 
 std::optional<int> SavedLevelNumber() {
     if (W().levelNumber) return W().levelNumber();
-    GameManager* gm = VantorCore::Singleton::Get<GameManager>();
+    IGameFlow* gm = IGameFlow::Find();
     if (!gm || !gm->ActiveSaveData()) return std::nullopt;
     return gm->ActiveSaveData()->levelNumber;
 }

@@ -31,7 +31,8 @@ public:
 
     BonusEndPodium* ActivePodium() const { return activePodium.Get(); }
 
-    void Initialize(float distance, Engine::SplineComputer& splineComputer, bool isDefault, const Engine::Color& color);
+    void Initialize(float distance, Engine::SplineComputer& splineComputer, bool isDefault,
+                    const Engine::Color& color);
     void PlayHighScoreParticle();
     void BonusEndEnter(bool atPlayerFront);
 
@@ -41,7 +42,7 @@ public:
 
 private:
     Engine::Ref<BonusEndPodium> activePodium;
-    Engine::Connection enterLink;
+    Engine::ScopedConnection enterLink;
     bool subscribed = false;
     bool entered = false;
 };

@@ -31,7 +31,9 @@ namespace Game {
 using BonusNumbering::MaxWallsPerSection;
 
 namespace {
-int ClampWallCount(int count) { return std::min(count, MaxWallsPerSection); }
+int ClampWallCount(int count) {
+    return std::min(count, MaxWallsPerSection);
+}
 }  // namespace
 
 void BonusManager::Construct(Engine::SplinePositioner& constructPositioner) {
@@ -51,16 +53,19 @@ void BonusManager::ReadRemoteValues() {
     isDefaultBonus = PE::GetRemoteBool(RK::BonusTypeSwitch, DV::BonusTypeSwitch);
     playerSpeed = PE::GetRemoteFloat(RK::PlayerStartMoveSpeed, 16.0f);
     if (isDefaultBonus) {
-        playerAdditionalSpeed = PE::GetRemoteFloat(RK::BonusPlayerAdditionalSpeed, DV::BonusPlayerAdditionalSpeed);
+        playerAdditionalSpeed =
+            PE::GetRemoteFloat(RK::BonusPlayerAdditionalSpeed, DV::BonusPlayerAdditionalSpeed);
         maxWallCount = PE::GetRemoteInt(RK::BonusStartMaxWallCount, DV::BonusStartMaxWallCount);
-        distanceBetweenObjects = PE::GetRemoteFloat(RK::BonusDistanceBetweenObjects, DV::BonusDistanceBetweenObjects);
+        distanceBetweenObjects =
+            PE::GetRemoteFloat(RK::BonusDistanceBetweenObjects, DV::BonusDistanceBetweenObjects);
         moneyParticleCount = PE::GetRemoteInt(RK::BonusMoneyParticleCount, DV::BonusMoneyParticleCount);
         moneyPerWallAmount = PE::GetRemoteInt(RK::BonusMoneyPerWallAmount, DV::BonusMoneyPerWallAmount);
         podiumAdditionalDistance = 0.0f;
     } else {
-        playerAdditionalSpeed =
-            PE::GetRemoteFloat(RK::AlternativeBonusPlayerAdditionalSpeed, DV::AlternativeBonusPlayerAdditionalSpeed);
-        maxWallCount = PE::GetRemoteInt(RK::AlternativeBonusStartMaxWallCount, DV::AlternativeBonusStartMaxWallCount);
+        playerAdditionalSpeed = PE::GetRemoteFloat(RK::AlternativeBonusPlayerAdditionalSpeed,
+                                                   DV::AlternativeBonusPlayerAdditionalSpeed);
+        maxWallCount =
+            PE::GetRemoteInt(RK::AlternativeBonusStartMaxWallCount, DV::AlternativeBonusStartMaxWallCount);
         distanceBetweenObjects = PE::GetRemoteFloat(RK::AlternativeBonusDistanceBetweenObjects,
                                                     DV::AlternativeBonusDistanceBetweenObjects);
         moneyParticleCount =
@@ -75,8 +80,8 @@ void BonusManager::ReadRemoteValues() {
             PE::GetRemoteInt(RK::AlternativeBonusPodiumReward, DV::AlternativeBonusPodiumReward);
         alternativeBonusWallIncreaseAmount =
             PE::GetRemoteInt(RK::AlternativeBonusWallIncreaseAmount, DV::AlternativeBonusWallIncreaseAmount);
-        maxWallCount = Engine::SatAdd(
-            maxWallCount, Engine::SatMul(BonusSave::LevelEndCompleteCount(), alternativeBonusSuccessWallAmount));
+        maxWallCount = Engine::SatAdd(maxWallCount, Engine::SatMul(BonusSave::LevelEndCompleteCount(),
+                                                                   alternativeBonusSuccessWallAmount));
     }
     // Walls are spaced along a real spline: a spacing that is not a positive finite number would
     // pile every wall onto the start.
@@ -94,6 +99,7 @@ void BonusManager::Start() {
     startOffset = distanceBetweenObjects;
 
     bonusWallList.clear();
+    wallLinks.clear();
     bonusCount = 0;
     if (isDefaultBonus)
         BuildDefaultWalls();
@@ -119,10 +125,13 @@ void BonusManager::TrySubscribeFollower() {
     Engine::SplineFollower* follower = player ? player->Follower() : nullptr;
     if (!follower) return;
     followerLink.Disconnect();
-    followerLink = follower->OnEndReached.Connect([this](double percent) { ChangeSplineToBonusSpline(percent); });
+    followerLink =
+        follower->OnEndReached.Connect([this](double percent) { ChangeSplineToBonusSpline(percent); });
 }
 
-void BonusManager::SetUpgradeValues() { finishPowerValue = UpgradeValues::CurrentPowerValue; }
+void BonusManager::SetUpgradeValues() {
+    finishPowerValue = UpgradeValues::CurrentPowerValue;
+}
 
 bool BonusManager::BallPowerCheck() const {
     return !isBallPowerEnd && finishPowerValue != 0 && passedWallCount < finishPowerValue;
@@ -142,7 +151,9 @@ void BonusManager::EnsureSplineLength(double metres) {
     s->SetPoints(std::move(points), s->IsClosed());
 }
 
-bool BonusManager::CanAddWall() const { return static_cast<int>(bonusWallList.size()) < MaxWallsPerSection; }
+bool BonusManager::CanAddWall() const {
+    return static_cast<int>(bonusWallList.size()) < MaxWallsPerSection;
+}
 
 int BonusManager::NextNumber() {
     return isDefaultBonus ? BonusNumbering::NextWallNumber(bonusCount, bonusStartCount, 7, 2)
@@ -161,8 +172,10 @@ BonusWallBase* BonusManager::AddWall(const std::string& blueprint, float distanc
         if (go) Engine::Destroy(go);
         return nullptr;
     }
-    wall->Initialize(*this, *s, distance, number, color, static_cast<int>(bonusWallList.size()), powered, first);
-    wall->onPlayerHit.Connect([this](BonusWallBase& w, bool success) { FireOnWallInteraction(w, success); });
+    wall->Initialize(*this, *s, distance, number, color, static_cast<int>(bonusWallList.size()), powered,
+                     first);
+    wallLinks.emplace_back(wall->onPlayerHit.Connect(
+        [this](BonusWallBase& w, bool success) { FireOnWallInteraction(w, success); }));
     bonusWallList.emplace_back(wall);
     return wall;
 }
@@ -170,7 +183,8 @@ BonusWallBase* BonusManager::AddWall(const std::string& blueprint, float distanc
 void BonusManager::AddRoad(float distance, const Engine::Color& color, float scale) {
     Engine::SplineComputer* s = splineComputer.Get();
     Engine::GameObject* go = s ? Engine::Instantiate(roadBlueprint, &GetTransform()) : nullptr;
-    if (BonusRoad* road = go ? go->GetComponent<BonusRoad>() : nullptr) road->Initialize(distance, *s, color, scale);
+    if (BonusRoad* road = go ? go->GetComponent<BonusRoad>() : nullptr)
+        road->Initialize(distance, *s, color, scale);
 }
 
 void BonusManager::BuildDefaultWalls() {
@@ -183,7 +197,8 @@ void BonusManager::BuildDefaultWalls() {
         AddWall(bonusWallDefaultBlueprint, d, bonusCount, color, i < finishPowerValue, i == 0);
         AddRoad(d, color, distanceBetweenObjects * 0.5f);
         n = Engine::SatAdd(n, SetHighScoreObject());
-        if (i + 1 == n && !highScoreSetted) n = Engine::SatAdd(n, 1);  // walls go on until the record is passed
+        if (i + 1 == n && !highScoreSetted)
+            n = Engine::SatAdd(n, 1);  // walls go on until the record is passed
     }
     // A record the section cannot reach within its cap (a damaged save) gets no sign.
     if (!highScoreSetted) {
@@ -243,28 +258,33 @@ void BonusManager::SetBonusEndObjects(bool isExtra) {
     const int c = static_cast<int>(bonusWallList.size());
     const float d = podiumAdditionalDistance + startOffset + distanceBetweenObjects * static_cast<float>(c);
     EnsureSplineLength(d + distanceBetweenObjects * 8.0f);
-    end->Initialize(d, *s, isDefaultBonus, finishGradient.Evaluate(BonusNumbering::EndColourPosition(c, maxWallCount)));
+    end->Initialize(d, *s, isDefaultBonus,
+                    finishGradient.Evaluate(BonusNumbering::EndColourPosition(c, maxWallCount)));
     if (!isExtra) {
-        end->OnBonusEndEnter.Connect([this](Game::BonusEnd& e) { FireOnBonusEndInteraction(e); });
+        wallLinks.emplace_back(
+            end->OnBonusEndEnter.Connect([this](Game::BonusEnd& e) { FireOnBonusEndInteraction(e); }));
         Engine::GameObject* go = Engine::Instantiate(roadBlueprint, &GetTransform());
         bonusEndRoadHolder = go ? go->GetComponent<BonusRoad>() : nullptr;
         if (BonusHighScore* sign = highScoreObject.Get()) sign->MaxDistance = d - distanceBetweenObjects;
     }
     if (BonusRoad* road = bonusEndRoadHolder.Get())
-        road->Initialize(d, *s, finishGradient.Evaluate(1.0f), (podiumAdditionalDistance + distanceBetweenObjects) * 0.5f);
+        road->Initialize(d, *s, finishGradient.Evaluate(1.0f),
+                         (podiumAdditionalDistance + distanceBetweenObjects) * 0.5f);
     if (isDefaultBonus && !isExtra) InstantiateExtraWallsForDefaultBonus();
 }
 
 void BonusManager::InstantiateExtraWallsForDefaultBonus() {
     for (size_t i = 0; i < bonusWallList.size(); ++i)
-        if (BonusWallBase* w = bonusWallList[i].Get()) w->SetDistance(startOffset + distanceBetweenObjects * static_cast<float>(i));
+        if (BonusWallBase* w = bonusWallList[i].Get())
+            w->SetDistance(startOffset + distanceBetweenObjects * static_cast<float>(i));
 
     PlayerManager* player = PlayerManager::Instance();
     const int level = player ? player->NumberLevel() : 0;
     while (level > bonusCount && CanAddWall()) {
         const int count = static_cast<int>(bonusWallList.size());
         bonusCount = NextNumber();
-        const Engine::Color color = finishGradient.Evaluate(BonusNumbering::ColourPosition(count, maxWallCount));
+        const Engine::Color color =
+            finishGradient.Evaluate(BonusNumbering::ColourPosition(count, maxWallCount));
         // The next free slot after the re-spacing above, so no two walls share a place.
         const float d = startOffset + distanceBetweenObjects * static_cast<float>(count);
         AddWall(bonusWallDefaultBlueprint, d, bonusCount, color, false, false);
@@ -274,7 +294,8 @@ void BonusManager::InstantiateExtraWallsForDefaultBonus() {
     for (int k = 0; k < 5 && CanAddWall(); ++k) {
         const int count = static_cast<int>(bonusWallList.size());
         bonusCount = NextNumber();
-        const Engine::Color color = finishGradient.Evaluate(BonusNumbering::ColourPosition(count, maxWallCount));
+        const Engine::Color color =
+            finishGradient.Evaluate(BonusNumbering::ColourPosition(count, maxWallCount));
         const float d = startOffset + distanceBetweenObjects * static_cast<float>(count + 1);
         AddWall(bonusWallDefaultBlueprint, d, bonusCount, color, false, false);
         AddRoad(d, color, distanceBetweenObjects * 0.5f);
@@ -303,7 +324,8 @@ void BonusManager::ChangeSplineToBonusSpline(double /*percent*/) {
         f->Rebuild();
         f->SetPercent(0.0);
     }
-    player->ApplyBonusSpeed(playerSpeed + playerAdditionalSpeed + (isDefaultBonus ? 0.0f : alternativeBonusPerkAmount));
+    player->ApplyBonusSpeed(playerSpeed + playerAdditionalSpeed +
+                            (isDefaultBonus ? 0.0f : alternativeBonusPerkAmount));
     player->OnBonusEnter();
     for (auto& ref : bonusWallList)
         if (BonusWallBase* w = ref.Get()) w->ActivateWall();
@@ -344,10 +366,10 @@ void BonusManager::EndPowerPhase() {
     PlayerManager* player = PlayerManager::Instance();
     if (finishPowerValue >= 1) {
         powerTween.Kill();
-        powerTween = Engine::Tweens::DoFloat(playerSpeed, playerSpeed + playerAdditionalSpeed - alternativeBonusPerkAmount,
-                                             0.5f, [](float v) {
-                                                 if (PlayerManager* p = PlayerManager::Instance()) p->ApplyBonusSpeed(v);
-                                             });
+        powerTween = Engine::Tweens::DoFloat(
+            playerSpeed, playerSpeed + playerAdditionalSpeed - alternativeBonusPerkAmount, 0.5f, [](float v) {
+                if (PlayerManager* p = PlayerManager::Instance()) p->ApplyBonusSpeed(v);
+            });
         powerTween.SetLink(this);
     }
     if (player) {
@@ -456,7 +478,8 @@ void BonusManager::FireOnBonusEndInteraction(Game::BonusEnd& end) {
         }
         save->levelEndCompleteCount = Engine::SatAdd(BonusSave::LevelEndCompleteCount(), 1);
     }
-    if (ScoreManager* score = VantorCore::Singleton::Get<ScoreManager>()) score->IncreaseScore(alternativeBonusPodiumReward);
+    if (ScoreManager* score = VantorCore::Singleton::Get<ScoreManager>())
+        score->IncreaseScore(alternativeBonusPodiumReward);
     BonusSave::Save();
     Invoke(2.5f, [this] { CallOffer(); });
     if (player) player->CloseText();

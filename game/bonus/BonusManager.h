@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Gradient.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplinePositioner.h"
@@ -90,8 +90,8 @@ private:
     void ReadRemoteValues();
     void BuildDefaultWalls();
     void BuildAlternativeWalls();
-    BonusWallBase* AddWall(const std::string& blueprint, float distance, int number, const Engine::Color& color,
-                           bool powered, bool first);
+    BonusWallBase* AddWall(const std::string& blueprint, float distance, int number,
+                           const Engine::Color& color, bool powered, bool first);
     void AddRoad(float distance, const Engine::Color& color, float scale);
     void SetBonusEndObjects(bool isExtra);
     int SetHighScoreObject();
@@ -111,8 +111,10 @@ private:
     bool endHandled = false;
     bool runOver = false;
     bool started = false;
-    Engine::Connection followerLink;
-    Engine::Connection powerLink;
+    Engine::ScopedConnection followerLink;
+    Engine::ScopedConnection powerLink;
+    // The walls' hit events call back into this manager: the links end with it.
+    std::vector<Engine::ScopedConnection> wallLinks;
     Engine::Tween powerTween;
 };
 

@@ -2,19 +2,24 @@
 
 #include <cmath>
 
-#include "game/core/GameManager.h"
+#include "game/core/ActiveSaveData.h"
+#include "game/core/IGameFlow.h"
 #include "game/core/Singleton.h"
 
 namespace Game::BonusSave {
 
 ActiveSaveData* Data() {
-    GameManager* gm = VantorCore::Singleton::Get<GameManager>();
+    IGameFlow* gm = IGameFlow::Find();
     return gm ? gm->ActiveSaveData() : nullptr;
 }
 
-int32_t ValidCount(int32_t saved) { return saved < 0 ? 0 : saved; }
+int32_t ValidCount(int32_t saved) {
+    return saved < 0 ? 0 : saved;
+}
 
-float ValidDistance(float saved) { return std::isfinite(saved) && saved > 0.0f ? saved : 0.0f; }
+float ValidDistance(float saved) {
+    return std::isfinite(saved) && saved > 0.0f ? saved : 0.0f;
+}
 
 int32_t HighScore() {
     const ActiveSaveData* save = Data();
@@ -32,11 +37,10 @@ int32_t LevelEndCompleteCount() {
 }
 
 bool Save() {
-    GameManager* gm = VantorCore::Singleton::Get<GameManager>();
+    IGameFlow* gm = IGameFlow::Find();
     ActiveSaveData* save = gm ? gm->ActiveSaveData() : nullptr;
     if (!save) return false;
-    if (const auto& manager = gm->InGameSaveManager()) return manager->Save(*save);
-    return VantorCore::LocalDiskSaveManager().Save(*save);
+    return gm->SaveActiveData();
 }
 
 }  // namespace Game::BonusSave

@@ -4,10 +4,10 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/physics/Collider.h"
 #include "engine/spline/SplineComputer.h"
@@ -43,8 +43,9 @@ public:
 
     Engine::Event<BonusWallBase&, bool> onPlayerHit;
 
-    virtual void Initialize(Game::BonusManager& bonusManager, Engine::SplineComputer& splineComputer, float distance,
-                            int wallNumber, const Engine::Color& color, int wallOrder, bool isBonus, bool isFirst);
+    virtual void Initialize(Game::BonusManager& bonusManager, Engine::SplineComputer& splineComputer,
+                            float distance, int wallNumber, const Engine::Color& color, int wallOrder,
+                            bool isBonus, bool isFirst);
     virtual void SetRemoteVariables() {}
     virtual void SubscribePlayerDetector();
     virtual void SetSplineAndPosition(Engine::SplineComputer& splineComputer, float distance);
@@ -75,8 +76,8 @@ protected:
     std::vector<Engine::Ref<BonusCubeBase>> bonusCubeList;
     std::vector<BonusCubeBase*> removedCubeQueue;
     Engine::Subscriptions detectorLinks;
-    Engine::Connection managerUpdateLink;
-    Engine::Connection playerEnterLink;
+    Engine::ScopedConnection managerUpdateLink;
+    Engine::ScopedConnection playerEnterLink;
     bool decided = false;
 };
 

@@ -17,7 +17,7 @@ protected:
 
 private:
     float bound;
-    Engine::Connection link;
+    Engine::ScopedConnection link;
 };
 
 }  // namespace Game

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -19,14 +20,16 @@ namespace VantorCore {
 // managers from the registry and initialises, which binds every IGameManagerEventBinder; from then
 // on it ticks its state machine each frame.
 template <class TLevelManager, class TUIManager, class TSaveData, class TUpgradeManager, class TCameraManager,
-          class TInputManager, class TScoreManager, class THapticManager, class TPoolManager, class TSaveManager>
-    requires IGameSaveManager<TSaveManager, TSaveData>
+          class TInputManager, class TScoreManager, class THapticManager, class TPoolManager,
+          class TSaveManager>
+requires IGameSaveManager<TSaveManager, TSaveData>
 class BaseGameManager : public Engine::Component, public IInitializable {
 public:
     void Initialize() override {
         if (initialized) return;
         initialized = true;
-        for (const auto& binder : Singleton::GetImplementationsOf<IGameManagerEventBinder>()) binder->Bind(*this);
+        for (const auto& binder : Singleton::GetImplementationsOf<IGameManagerEventBinder>())
+            binder->Bind(*this);
         OnInitializeEnd.Invoke(*this);
     }
 
@@ -35,7 +38,10 @@ public:
     // The managers found at creation; null once one is destroyed.
     TLevelManager* LevelManager() const { return levelManager.Get(); }
     TUIManager* UIManager() const { return uiManager.Get(); }
-    TUpgradeManager* UpgradeManager() const { return upgradeManager.Get(); }
+    TUpgradeManager* UpgradeManager() const {
+        Engine::Component* c = upgradeManager.Get();
+        return c ? c->template As<TUpgradeManager>() : nullptr;
+    }
     TCameraManager* CameraManager() const { return cameraManager.Get(); }
     TInputManager* InputManager() const { return inputManager.Get(); }
     TScoreManager* ScoreManager() const { return scoreManager.Get(); }
@@ -55,7 +61,11 @@ protected:
         poolManager = Singleton::Get<TPoolManager>();
         hapticManager = Singleton::Get<THapticManager>();
         scoreManager = Singleton::Get<TScoreManager>();
-        upgradeManager = Singleton::Get<TUpgradeManager>();
+        // The upgrades may be a feature's interface rather than a component type of their own.
+        if constexpr (std::is_base_of_v<Engine::Component, TUpgradeManager>)
+            upgradeManager = Singleton::Get<TUpgradeManager>();
+        else
+            upgradeManager = dynamic_cast<Engine::Component*>(Singleton::GetSceneService<TUpgradeManager>());
         inputManager = Singleton::Get<TInputManager>();
         levelManager = Singleton::Get<TLevelManager>();
         if (!levelManager) throw std::invalid_argument("Level Manager cannot be null");
@@ -79,7 +89,7 @@ private:
     VantorCore::StateMachine stateMachine;
     Engine::Ref<TLevelManager> levelManager;
     Engine::Ref<TUIManager> uiManager;
-    Engine::Ref<TUpgradeManager> upgradeManager;
+    Engine::Ref<Engine::Component> upgradeManager;
     Engine::Ref<TCameraManager> cameraManager;
     Engine::Ref<TInputManager> inputManager;
     Engine::Ref<TScoreManager> scoreManager;

@@ -16,25 +16,20 @@ int32_t CountOf(const std::vector<std::string>& list) {
     return static_cast<int32_t>(std::min<std::size_t>(list.size(), INT32_MAX));
 }
 
-// The remote visual overrides are applied once the changer of the remote visuals provides them.
-template <class Changer>
-void ApplyRemoteVisuals(Changer& changer) {
-    if constexpr (requires { changer.SetSkyboxRemote(); }) changer.SetSkyboxRemote();
-    if constexpr (requires { changer.SetRoadRemote(); }) changer.SetRoadRemote();
-    if constexpr (requires { changer.SetRoadSideRemote(); }) changer.SetRoadSideRemote();
-}
-
 }  // namespace
 
 void GameManager::Awake() {
     // Nothing cached from a previous scene may survive into this one.
     VantorCore::Singleton::RemoveAll();
     audioManager = VantorCore::Singleton::Get<Game::AudioManager>();
-    cosmeticManager = VantorCore::Singleton::Get<Game::CosmeticManager>();
     GameManagerBase::Awake();
     transitions = std::make_shared<GameManagerTransitions>(*this);
     VantorCore::StateMachineExtension::RegisterStates(StateMachine(), *transitions);
-    if (Pending::RemoteMaterialChanger* changer = remoteMaterialChanger.Get()) ApplyRemoteVisuals(*changer);
+    if (IRemoteMaterialChanger* changer = MaterialChanger()) {
+        changer->SetSkyboxRemote();
+        changer->SetRoadRemote();
+        changer->SetRoadSideRemote();
+    }
 }
 
 void GameManager::Initialize() {

@@ -9,12 +9,15 @@
 #include "game/core/ActiveSaveData.h"
 #include "game/core/BaseGameManager.h"
 #include "game/core/GameManagerTransitions.h"
+#include "game/core/IGameFlow.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LocalDiskSaveManager.h"
-#include "game/core/PendingManagers.h"
-#include "game/cosmetic/CosmeticManager.h"
+#include "game/economy/IUpgradeManager.h"
 #include "game/economy/ScoreManager.h"
 #include "game/input/InputManager.h"
+#include "game/level/ICosmeticManager.h"
+#include "game/level/IRemoteMaterialChanger.h"
+#include "game/level/IStoreUIManager.h"
 #include "game/presentation/UIManager.h"
 #include "game/presentation/camera/CameraManager.h"
 #include "game/presentation/effects/PoolManager.h"
@@ -27,19 +30,24 @@ namespace Game {
 
 using GameManagerBase =
     VantorCore::BaseGameManager<Game::LevelManager, Game::UIManager, Game::ActiveSaveData,
-                                Pending::UpgradeManager, Game::CameraManager, Game::InputManager,
+                                Game::IUpgradeManager, Game::CameraManager, Game::InputManager,
                                 Game::ScoreManager, Game::HapticManager, Game::PoolManager,
                                 VantorCore::LocalDiskSaveManager>;
 
 // The root of the game scene: loads and saves progress, advances it on a win, and reloads levels
-// behind the screen fade.
-class GameManager : public GameManagerBase {
+// behind the screen fade. It sits on top of every other library of the game: what lies below reaches
+// it through IGameFlow.
+class GameManager : public GameManagerBase, public IGameFlow {
 public:
     void Initialize() override;
 
+    Game::ActiveSaveData* ActiveSaveData() const override { return GameManagerBase::ActiveSaveData(); }
+    Game::LevelManager* LevelManager() const override { return GameManagerBase::LevelManager(); }
+    bool SaveActiveData() override { return SaveProgress(); }
+
     // The level was won: advance the level index and number, keep the money, save. Nothing is saved
     // while a specific level is being played.
-    void ExecuteWinCaseSaveActions();
+    void ExecuteWinCaseSaveActions() override;
     // The level was failed: keep the money and save; the same level is played again.
     void ExecuteFailCaseSaveActions();
     void CalculateLevelIndexForSave();
@@ -54,38 +62,42 @@ public:
 
     bool CheckRandomLevelDivisionValueAndNumber(int32_t& randomDivisionValue, int32_t& levelNumber,
                                                 int32_t& passedRandomLevelCount,
-                                                bool includeFirstRandomOrder) const;
-    void GetLevelListCounts(int32_t& levelListCount, int32_t& randomLevelListCount) const;
+                                                bool includeFirstRandomOrder) const override;
+    void GetLevelListCounts(int32_t& levelListCount, int32_t& randomLevelListCount) const override;
 
     // Tunables read from remote configuration each time.
-    int32_t MAXRandomLevel() const;
-    bool IsAutoEconomy() const;
-    bool UseAutoMinMax() const;
-    bool UsePercentRandomScale() const;
-    bool UseFlatAddRandomScale() const;
-    bool EnableAutoLevelExcludes() const;
-    float AutoMin() const;
-    float AutoMax() const;
+    int32_t MAXRandomLevel() const override;
+    bool IsAutoEconomy() const override;
+    bool UseAutoMinMax() const override;
+    bool UsePercentRandomScale() const override;
+    bool UseFlatAddRandomScale() const override;
+    bool EnableAutoLevelExcludes() const override;
+    float AutoMin() const override;
+    float AutoMax() const override;
 
     // Authored settings and references.
-    Engine::Curve& RandomMultiplierCurve() { return randomMultiplierCurve; }
-    const Engine::Curve& RandomMultiplierCurve() const { return randomMultiplierCurve; }
+    Engine::Curve& RandomMultiplierCurve() override { return randomMultiplierCurve; }
+    const Engine::Curve& RandomMultiplierCurve() const override { return randomMultiplierCurve; }
     void SetRandomMultiplierCurve(Engine::Curve curve) { randomMultiplierCurve = std::move(curve); }
     void SetMaxRandomLevel(int32_t value) { maxRandomLevel = value; }
-    bool IsAutomatedRandomScaleCurve() const { return isAutomatedRandomScaleCurve; }
-    void SetIsAutomatedRandomScaleCurve(bool value) { isAutomatedRandomScaleCurve = value; }
-    const std::shared_ptr<Game::ResourceContainer>& ResourceContainer() const {
+    bool IsAutomatedRandomScaleCurve() const override { return isAutomatedRandomScaleCurve; }
+    void SetIsAutomatedRandomScaleCurve(bool value) override { isAutomatedRandomScaleCurve = value; }
+    const std::shared_ptr<Game::ResourceContainer>& ResourceContainer() const override {
         return resourceResourceContainer;
     }
     void SetResourceContainer(std::shared_ptr<Game::ResourceContainer> container) {
         resourceResourceContainer = std::move(container);
     }
-    Game::CosmeticManager* CosmeticManager() const { return cosmeticManager.Get(); }
-    void SetCosmeticManager(Game::CosmeticManager* manager) { cosmeticManager = manager; }
-    Pending::StoreUIManager* StoreUIManager() const { return storeUIManager.Get(); }
-    void SetStoreUIManager(Pending::StoreUIManager* manager) { storeUIManager = manager; }
-    Pending::RemoteMaterialChanger* MaterialChanger() const { return remoteMaterialChanger.Get(); }
-    void SetMaterialChanger(Pending::RemoteMaterialChanger* changer) { remoteMaterialChanger = changer; }
+    // The features above the run, set by the scene or else found in it: null when the build or the
+    // scene has none (start-up says so once).
+    ICosmeticManager* CosmeticManager() const { return Held<ICosmeticManager>(cosmeticManager); }
+    void SetCosmeticManager(Engine::Component* manager) { cosmeticManager = manager; }
+    IStoreUIManager* StoreUIManager() const { return Held<IStoreUIManager>(storeUIManager); }
+    void SetStoreUIManager(Engine::Component* manager) { storeUIManager = manager; }
+    IRemoteMaterialChanger* MaterialChanger() const {
+        return Held<IRemoteMaterialChanger>(remoteMaterialChanger);
+    }
+    void SetMaterialChanger(Engine::Component* changer) { remoteMaterialChanger = changer; }
 
     Game::AudioManager* AudioManager() const { return audioManager.Get(); }
     Game::SettingsManager* SettingsManager() const { return settingsManager.Get(); }
@@ -98,6 +110,11 @@ protected:
     void Awake() override;
 
 private:
+    template <class I>
+    static I* Held(const Engine::Ref<Engine::Component>& set) {
+        if (Engine::Component* c = set.Get()) return c->As<I>();
+        return VantorCore::Singleton::GetSceneService<I>();
+    }
     bool PlaysSpecificLevel() const;
     bool SaveProgress();
     Engine::Routine LoadNextLevelRoutine();
@@ -111,9 +128,9 @@ private:
     int32_t maxRandomLevel = 200;
     bool isAutomatedRandomScaleCurve = false;
     std::shared_ptr<Game::ResourceContainer> resourceResourceContainer;
-    Engine::Ref<Game::CosmeticManager> cosmeticManager;
-    Engine::Ref<Pending::StoreUIManager> storeUIManager;
-    Engine::Ref<Pending::RemoteMaterialChanger> remoteMaterialChanger;
+    Engine::Ref<Engine::Component> cosmeticManager;
+    Engine::Ref<Engine::Component> storeUIManager;
+    Engine::Ref<Engine::Component> remoteMaterialChanger;
     Engine::Ref<Game::AudioManager> audioManager;
     Engine::Ref<Game::SettingsManager> settingsManager;
     std::shared_ptr<GameManagerTransitions> transitions;

@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "engine/math/Rounding.h"
-#include "game/core/GameManager.h"
+#include "game/core/ActiveSaveData.h"
+#include "game/core/IGameFlow.h"
+#include "game/core/LevelManager.h"
 #include "game/core/Singleton.h"
 #include "game/remote/GeneralHelperRemote.h"
 
 namespace Game::GeneralHelper {
 
 namespace {
-float Factor(const GameManager& gameManager) {
+float Factor(const IGameFlow& gameManager) {
     const Engine::Curve& curve = gameManager.RandomMultiplierCurve();
     const Game::ActiveSaveData* save = gameManager.ActiveSaveData();
     const float played = save ? static_cast<float>(save->playedRandomLevelCount) : 0.0f;
@@ -18,7 +20,7 @@ float Factor(const GameManager& gameManager) {
 }
 }  // namespace
 
-int32_t ConvertToScaledScore(int32_t value, GameManager& gameManager, bool canExclude) {
+int32_t ConvertToScaledScore(int32_t value, IGameFlow& gameManager, bool canExclude) {
     if (gameManager.EnableAutoLevelExcludes() && canExclude) return value;
     const Game::LevelManager* levels = gameManager.LevelManager();
     if (!gameManager.IsAutoEconomy() || !levels || !levels->IsRandom()) return value;
@@ -33,7 +35,7 @@ int32_t ConvertToScaledScore(int32_t value, GameManager& gameManager, bool canEx
 }
 
 int32_t ConvertToScaledScore(int32_t value, bool canExclude) {
-    GameManager* gameManager = VantorCore::Singleton::Get<GameManager>();
+    IGameFlow* gameManager = IGameFlow::Find();
     return gameManager ? ConvertToScaledScore(value, *gameManager, canExclude) : value;
 }
 
@@ -42,21 +44,21 @@ void SetCurve(Engine::Curve& curve, float minValue, float maxValue, float maxTim
     GeneralHelperRemote::SetCurve(curve, minValue, maxValue, maxTime);
 }
 
-int32_t PercentScale(int32_t value, const GameManager& gameManager) {
+int32_t PercentScale(int32_t value, const IGameFlow& gameManager) {
     return Engine::FloorToInt(Factor(gameManager) * static_cast<float>(value));
 }
 
-int32_t FlatAddScale(int32_t value, const GameManager& gameManager) {
+int32_t FlatAddScale(int32_t value, const IGameFlow& gameManager) {
     return Engine::RoundToInt(Factor(gameManager) + static_cast<float>(value));
 }
 
 int32_t PercentScale(int32_t value) {
-    const GameManager* gameManager = VantorCore::Singleton::Get<GameManager>();
+    const IGameFlow* gameManager = IGameFlow::Find();
     return gameManager ? PercentScale(value, *gameManager) : value;
 }
 
 int32_t FlatAddScale(int32_t value) {
-    const GameManager* gameManager = VantorCore::Singleton::Get<GameManager>();
+    const IGameFlow* gameManager = IGameFlow::Find();
     return gameManager ? FlatAddScale(value, *gameManager) : value;
 }
 

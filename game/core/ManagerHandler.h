@@ -5,16 +5,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/remote/IManagerContainer.h"
 
 namespace VantorCore {
-
-// Where a ManagerHandler takes its manager templates from (the shared resource asset): prefab
-// names, in the order they are brought up.
-class IManagerContainer {
-public:
-    virtual ~IManagerContainer() = default;
-    virtual std::vector<std::string> GetManagers() const = 0;
-};
 
 // Instantiates every manager template of its container under its own object before its first
 // frame, and calls Init on each IManager in them, in hierarchy order.

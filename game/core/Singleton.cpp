@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Ref.h"
+#include "engine/storage/Log.h"
 
 namespace VantorCore {
 
@@ -45,7 +46,8 @@ bool Usable(const Engine::Ref<Engine::Component>& ref) {
 
 }  // namespace
 
-Engine::Component* Singleton::SceneObject(std::type_index type, const std::function<Engine::Component*()>& search,
+Engine::Component* Singleton::SceneObject(std::type_index type,
+                                          const std::function<Engine::Component*()>& search,
                                           const std::function<void(Engine::Component&)>& initialize) {
     Registry& r = State();
     {
@@ -68,10 +70,9 @@ Engine::Component* Singleton::SceneObject(std::type_index type, const std::funct
     auto finishInitializing = [&r, found] {
         std::lock_guard lock(r.SyncLockSceneObjects);
         auto& list = r.sceneInitializing;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [found](const Engine::Ref<Engine::Component>& p) {
-                                      return !p || p.Get() == found;
-                                  }),
+        list.erase(std::remove_if(
+                       list.begin(), list.end(),
+                       [found](const Engine::Ref<Engine::Component>& p) { return !p || p.Get() == found; }),
                    list.end());
     };
     Engine::Ref<Engine::Component> alive(found);
@@ -89,7 +90,8 @@ Engine::Component* Singleton::SceneObject(std::type_index type, const std::funct
     return it->second.Get();
 }
 
-std::shared_ptr<void> Singleton::PlainObject(std::type_index type, const std::function<std::shared_ptr<void>()>& make,
+std::shared_ptr<void> Singleton::PlainObject(std::type_index type,
+                                             const std::function<std::shared_ptr<void>()>& make,
                                              const std::function<void(void*)>& initialize) {
     Registry& r = State();
     {
@@ -118,7 +120,7 @@ std::shared_ptr<void> Singleton::PlainObject(std::type_index type, const std::fu
 std::shared_ptr<void> Singleton::Implementations(
     std::type_index type,
     const std::function<void(const std::shared_ptr<void>&, const std::shared_ptr<void>&)>& build,
-    const std::function<std::shared_ptr<void>()>& makeEmptyList) {
+    const std::function<std::shared_ptr<void>()>& makeEmptyList, const std::string& typeName) {
     Registry& r = State();
     std::shared_ptr<void> factories;
     {
@@ -129,18 +131,23 @@ std::shared_ptr<void> Singleton::Implementations(
             factories = it->second.factories;
     }
     std::shared_ptr<void> list = makeEmptyList();
-    if (factories) {
-        {
-            std::lock_guard lock(r.SyncLockImplementations);
-            r.listsInitializing[type] = list;
-        }
-        try {
-            build(factories, list);
-        } catch (...) {
-            std::lock_guard lock(r.SyncLockImplementations);
-            r.listsInitializing.erase(type);
-            throw;
-        }
+    if (!factories) {
+        // A table nobody registered is a wiring fault (a game would start with nothing bound): say
+        // so, and cache nothing, so that a registration made afterwards still takes effect.
+        Engine::Log::Error("Singleton: no implementations of " + typeName +
+                           " are registered (RegisterImplementations was not called)");
+        return list;
+    }
+    {
+        std::lock_guard lock(r.SyncLockImplementations);
+        r.listsInitializing[type] = list;
+    }
+    try {
+        build(factories, list);
+    } catch (...) {
+        std::lock_guard lock(r.SyncLockImplementations);
+        r.listsInitializing.erase(type);
+        throw;
     }
     std::lock_guard lock(r.SyncLockImplementations);
     r.listsInitializing.erase(type);

@@ -46,7 +46,8 @@ public:
         } else if constexpr (TypeExtensions::IsPlainObject<T>) {
             return GetPlainObject<T>();
         } else {
-            throw NotSupportedError(TypeExtensions::TypeName<T>() + " cannot be created in Singleton module.");
+            throw NotSupportedError(TypeExtensions::TypeName<T>() +
+                                    " cannot be created in Singleton module.");
             return static_cast<T*>(nullptr);
         }
     }
@@ -66,12 +67,26 @@ public:
         return static_cast<T*>(found);
     }
 
+    // The same for an interface that a scene component implements: the first active component that
+    // is an I, cached as the component itself (so a destroyed one reads as a miss).
+    template <class I>
+    static I* GetSceneService() {
+        Engine::Component* found = SceneObject(
+            std::type_index(typeid(I)),
+            []() -> Engine::Component* {
+                Engine::World* world = Engine::World::TryCurrent();
+                return world ? dynamic_cast<Engine::Component*>(world->Find<I>()) : nullptr;
+            },
+            [](Engine::Component& c) { EnsureInitialize(c); });
+        return found ? found->As<I>() : nullptr;
+    }
+
     template <class T>
     static std::shared_ptr<T> GetPlainObject() {
         static_assert(TypeExtensions::IsPlainObject<T>, "plain objects need a parameterless constructor");
-        std::shared_ptr<void> made = PlainObject(std::type_index(typeid(T)),
-                                                 []() -> std::shared_ptr<void> { return std::make_shared<T>(); },
-                                                 [](void* p) { EnsureInitialize(*static_cast<T*>(p)); });
+        std::shared_ptr<void> made = PlainObject(
+            std::type_index(typeid(T)), []() -> std::shared_ptr<void> { return std::make_shared<T>(); },
+            [](void* p) { EnsureInitialize(*static_cast<T*>(p)); });
         return std::static_pointer_cast<T>(made);
     }
 
@@ -92,23 +107,28 @@ public:
                     list.push_back(std::move(instance));
                 }
             },
-            [] { return std::static_pointer_cast<void>(std::make_shared<List>()); });
+            [] { return std::static_pointer_cast<void>(std::make_shared<List>()); },
+            TypeExtensions::TypeName<T>());
         return *static_cast<List*>(made.get());
     }
 
     // The implementation table of T, in the order GetImplementationsOf creates them. Replaces an
     // earlier table; instances already created stay cached until RemoveAll.
     template <class T>
-    static void RegisterImplementations(std::vector<Factory<T>> factories, std::vector<std::type_index> types = {}) {
-        RegisterFactories(std::type_index(typeid(T)),
-                          std::static_pointer_cast<void>(std::make_shared<std::vector<Factory<T>>>(std::move(factories))),
-                          std::move(types));
+    static void RegisterImplementations(std::vector<Factory<T>> factories,
+                                        std::vector<std::type_index> types = {}) {
+        RegisterFactories(
+            std::type_index(typeid(T)),
+            std::static_pointer_cast<void>(std::make_shared<std::vector<Factory<T>>>(std::move(factories))),
+            std::move(types));
     }
     template <class T, class... Impl>
     static void RegisterImplementations() {
-        static_assert((TypeExtensions::CheckIfImplements<Impl, T> && ...), "each class must implement the interface");
-        RegisterImplementations<T>({Factory<T>([] { return std::static_pointer_cast<T>(std::make_shared<Impl>()); })...},
-                                   {std::type_index(typeid(Impl))...});
+        static_assert((TypeExtensions::CheckIfImplements<Impl, T> && ...),
+                      "each class must implement the interface");
+        RegisterImplementations<T>(
+            {Factory<T>([] { return std::static_pointer_cast<T>(std::make_shared<Impl>()); })...},
+            {std::type_index(typeid(Impl))...});
     }
     // The registered classes of T, in order (types only, no instances).
     template <class T>
@@ -132,14 +152,16 @@ public:
     static std::size_t ImplementationListCount();
 
 private:
-    static Engine::Component* SceneObject(std::type_index type, const std::function<Engine::Component*()>& search,
+    static Engine::Component* SceneObject(std::type_index type,
+                                          const std::function<Engine::Component*()>& search,
                                           const std::function<void(Engine::Component&)>& initialize);
-    static std::shared_ptr<void> PlainObject(std::type_index type, const std::function<std::shared_ptr<void>()>& make,
+    static std::shared_ptr<void> PlainObject(std::type_index type,
+                                             const std::function<std::shared_ptr<void>()>& make,
                                              const std::function<void(void*)>& initialize);
     static std::shared_ptr<void> Implementations(
         std::type_index type,
         const std::function<void(const std::shared_ptr<void>&, const std::shared_ptr<void>&)>& build,
-        const std::function<std::shared_ptr<void>()>& makeEmptyList);
+        const std::function<std::shared_ptr<void>()>& makeEmptyList, const std::string& typeName);
     static void RegisterFactories(std::type_index type, std::shared_ptr<void> factories,
                                   std::vector<std::type_index> types);
     static std::vector<std::type_index> RegisteredTypes(std::type_index type);

@@ -72,12 +72,15 @@ public:
         return target != nullptr;
     }
 
+    // How many objects of T the lookups would return: a destroyed actor that never unregistered is
+    // not counted, as TryToGetObj and TryToGetObjList skip it too.
     template <class T>
     static bool TryToGetObjCount(int& targetCount) {
         targetCount = 0;
         auto typeIt = ObjTypeIdDict().find(std::type_index(typeid(T)));
         if (typeIt == ObjTypeIdDict().end()) return false;
-        targetCount = static_cast<int>(typeIt->second.size());
+        for (const auto& [id, entry] : typeIt->second)
+            if (entry.Alive() && dynamic_cast<T*>(entry.object)) ++targetCount;
         return true;
     }
 

@@ -6,6 +6,7 @@
 
 #include "engine/math/Saturating.h"
 #include "engine/storage/Log.h"
+#include "game/core/ActiveSaveData.h"
 #include "game/core/GameStateHandler.h"
 #include "game/core/VantorDebug.h"
 #include "game/cosmetic/CosmeticCatalogue.h"
@@ -46,6 +47,21 @@ void Index(std::vector<std::unique_ptr<Data>>& copies, std::map<std::string, Dat
 
 int32_t CosmeticManager::LevelNumber() const {
     return levelNumberSource ? levelNumberSource() : 0;
+}
+
+void CosmeticManager::Initialize(IGameFlow& game, const std::shared_ptr<ResourceContainer>& resources) {
+    // Kept by handle: the game manager is a scene object and may go first.
+    auto* owner = dynamic_cast<Engine::Component*>(&game);
+    Engine::Ref<Engine::Component> weak(owner);
+    Initialize(
+        owner,
+        [weak]() -> int32_t {
+            Engine::Component* c = weak.Get();
+            IGameFlow* flow = c ? c->As<IGameFlow>() : nullptr;
+            const ActiveSaveData* save = flow ? flow->ActiveSaveData() : nullptr;
+            return save ? save->levelNumber : 0;
+        },
+        resources ? resources->cosmeticResources : nullptr);
 }
 
 void CosmeticManager::Initialize(Engine::Component* owner, std::function<int32_t()> levelNumber,

@@ -15,7 +15,7 @@
 #include "game/cosmetic/CosmeticResources.h"
 #include "game/cosmetic/CosmeticSaveData.h"
 #include "game/level/ICosmeticManager.h"
-#include "game/presentation/ICosmeticRewardTrack.h"
+#include "game/core/IGameFlow.h"
 #include "game/presentation/effects/ICostumeParticleSource.h"
 #include "game/remote/ResourceContainer.h"
 
@@ -24,31 +24,18 @@ namespace Game {
 // The live cosmetic state: copies of every costume and accessory with their flags merged from the
 // cosmetic save and the remote configuration, the worn items, ownership written back to the save,
 // the store's lists, and the level-end reward track with the progress towards its next item.
-class CosmeticManager : public Engine::Component,
-                        public ICosmeticManager,
-                        public ICosmeticRewardTrack,
-                        public ICostumeParticleSource {
+class CosmeticManager : public Engine::Component, public ICosmeticManager, public ICostumeParticleSource {
 public:
     // How long after initialisation the unlocks the player has already played past are caught up.
     static constexpr float DelayedInitSeconds = 0.15f;
     static constexpr int32_t UnorderedSortKey = 999999999;
 
-    // `levelNumber` answers the game save's levels won (0-based). Without a catalogue in the resource
-    // container the shipped one is used.
+    // The start-up step: the game manager answers the levels won (0-based); without a catalogue in
+    // the shared resources the shipped one is used.
+    void Initialize(IGameFlow& game, const std::shared_ptr<ResourceContainer>& resources) override;
+    // The same with the level number from anywhere (tools and tests run without a game manager).
     void Initialize(Engine::Component* gameManager, std::function<int32_t()> levelNumber,
                     std::shared_ptr<const CosmeticResources> resources);
-    template <class TGameManager>
-    void Initialize(TGameManager& gameManager, const ResourceContainer* resourceContainer) {
-        Engine::Ref<TGameManager> weak(&gameManager);
-        Initialize(
-            &gameManager,
-            [weak]() -> int32_t {
-                const TGameManager* gm = weak.Get();
-                const auto* save = gm ? gm->ActiveSaveData() : nullptr;
-                return save ? save->levelNumber : 0;
-            },
-            resourceContainer ? resourceContainer->cosmeticResources : nullptr);
-    }
     bool IsInitialized() const { return initialized; }
 
     CostumeData* GetCurrentCostumeData() const;

@@ -81,12 +81,12 @@ private:
     bool disableInput = false;
     bool isInitialized = false;
     bool fingerPathOn = false;
-    Engine::Connection fingerDownConnection;
-    Engine::Connection fingerMoveConnection;
-    Engine::Connection fingerUpConnection;
-    Engine::Connection startConnection;
-    Engine::Connection performConnection;
-    Engine::Connection endConnection;
+    Engine::ScopedConnection fingerDownConnection;
+    Engine::ScopedConnection fingerMoveConnection;
+    Engine::ScopedConnection fingerUpConnection;
+    Engine::ScopedConnection startConnection;
+    Engine::ScopedConnection performConnection;
+    Engine::ScopedConnection endConnection;
 };
 
 }  // namespace Game

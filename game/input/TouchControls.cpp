@@ -107,7 +107,7 @@ void TouchControls::Dispose() {
     asset.reset();
 }
 
-void TouchControls::Hook(Engine::InputAction* action, std::vector<Engine::Connection>& into,
+void TouchControls::Hook(Engine::InputAction* action, std::vector<Engine::ScopedConnection>& into,
                          std::function<void(const Engine::InputActionContext&)> handler) {
     if (!action) return;
     into.push_back(action->Started.Connect(handler));
@@ -115,7 +115,7 @@ void TouchControls::Hook(Engine::InputAction* action, std::vector<Engine::Connec
     into.push_back(action->Canceled.Connect(std::move(handler)));
 }
 
-void TouchControls::Unhook(std::vector<Engine::Connection>& connections) {
+void TouchControls::Unhook(std::vector<Engine::ScopedConnection>& connections) {
     for (auto& c : connections) c.Disconnect();
     connections.clear();
 }

@@ -97,9 +97,9 @@ public:
     SwipeActions Swipe() { return SwipeActions(*this); }
 
 private:
-    static void Hook(Engine::InputAction* action, std::vector<Engine::Connection>& into,
+    static void Hook(Engine::InputAction* action, std::vector<Engine::ScopedConnection>& into,
                      std::function<void(const Engine::InputActionContext&)> handler);
-    static void Unhook(std::vector<Engine::Connection>& connections);
+    static void Unhook(std::vector<Engine::ScopedConnection>& connections);
 
     std::unique_ptr<InputActionAsset> asset;
     Engine::InputActionMap* touchMap = nullptr;
@@ -113,8 +113,8 @@ private:
     Engine::InputAction* swipeTouchDelta = nullptr;
     ITouchActions* touchCallbackInterface = nullptr;
     ISwipeActions* swipeCallbackInterface = nullptr;
-    std::vector<Engine::Connection> touchCallbackConnections;
-    std::vector<Engine::Connection> swipeCallbackConnections;
+    std::vector<Engine::ScopedConnection> touchCallbackConnections;
+    std::vector<Engine::ScopedConnection> swipeCallbackConnections;
 };
 
 }  // namespace Game

@@ -66,7 +66,7 @@ private:
     Engine::Ref<BallLocomotion> ballLocomotion;
     InterfaceRef<IBallScaleHandler> ballScaleHandler;
     int32_t validateNumberLevel = 0;
-    Engine::Connection playerLevelLink;
+    Engine::ScopedConnection playerLevelLink;
 };
 
 }  // namespace Game

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "game/presentation/ICosmeticRewardTrack.h"
 
 namespace Game {
 
@@ -14,11 +17,16 @@ public:
     virtual const std::string& StoreDescription() const = 0;
 };
 
-// The cosmetic manager's reward track and ownership operations the level calls.
-class ICosmeticManager {
+class IGameFlow;
+class ResourceContainer;
+
+// The cosmetic manager's reward track and ownership operations the level calls. Whether the reward
+// track is used up (CheckOverMaxLevel) is the one question the win screen asks as well, so it is
+// declared once, lower down, in ICosmeticRewardTrack.
+class ICosmeticManager : public ICosmeticRewardTrack {
 public:
-    virtual ~ICosmeticManager() = default;
-    virtual bool CheckOverMaxLevel() const = 0;
+    // The start-up step once the game manager has bound its managers.
+    virtual void Initialize(IGameFlow& game, const std::shared_ptr<ResourceContainer>& resources) = 0;
     // Prepares the next level-end reward; `percent` is the progress towards it.
     virtual const ICosmeticData* GetNextEndRewardedCosmeticData(float& percent) = 0;
     virtual const ICosmeticData* CurrentEndRewardedCosmeticData() const = 0;

@@ -12,6 +12,11 @@ namespace Game {
 class IRemoteMaterialChanger {
 public:
     virtual ~IRemoteMaterialChanger() = default;
+    // Read the three remote maps (level number -> list index); the game manager calls them once when
+    // it is created.
+    virtual void SetSkyboxRemote() = 0;
+    virtual void SetRoadRemote() = 0;
+    virtual void SetRoadSideRemote() = 0;
     // Skyboxes are Skybox materials; null stands for "no sky of its own".
     virtual Engine::MaterialPtr GetRemoteSkyboxMaterial(Engine::MaterialPtr levelDefault,
                                                         int32_t levelNumber) = 0;

@@ -11,8 +11,10 @@
 #include "engine/storage/Log.h"
 #include "engine/time/Time.h"
 #include "game/analytics/PublisherEvents.h"
-#include "game/core/GameManager.h"
+#include "game/core/ActiveSaveData.h"
 #include "game/core/GameStateHandler.h"
+#include "game/core/IGameFlow.h"
+#include "game/core/LevelManager.h"
 #include "game/core/Singleton.h"
 #include "game/economy/UpgradeValues.h"
 #include "game/level/CollectableController.h"
@@ -130,12 +132,12 @@ void Level::SetFog(bool enabled) const {
     settings.fogEndDistance = fogEndDistance;
 }
 
-GameManager* Level::FindGameManager() const {
-    return VantorCore::Singleton::Get<GameManager>();
+IGameFlow* Level::FindGameManager() const {
+    return IGameFlow::Find();
 }
 
 int32_t Level::SavedLevelNumber() const {
-    GameManager* gm = FindGameManager();
+    IGameFlow* gm = FindGameManager();
     const ActiveSaveData* save = gm ? gm->ActiveSaveData() : nullptr;
     return save ? save->levelNumber : 0;
 }
@@ -246,7 +248,7 @@ void Level::EndLevel() {
     LevelFx::Win();
     const int32_t won = Engine::SatAdd(SavedLevelNumber(), 1);
     if (auto* ui = FindService<VantorCore::BaseUIManager>()) ui->AdjustWinEvent(won);
-    if (GameManager* gm = FindGameManager()) gm->ExecuteWinCaseSaveActions();
+    if (IGameFlow* gm = FindGameManager()) gm->ExecuteWinCaseSaveActions();
 
     if (IPopup* popup = CheckCostumePreview()) {
         Engine::Ref<Level> self(this);
@@ -378,7 +380,7 @@ int32_t Level::DistanceScaleStep(const DistanceScaleSettings& s, int32_t passedR
 
 void Level::AdjustDistanceBasedRandomScale() {
     if (!UseDistanceBasedRandomScale()) return;
-    GameManager* gm = FindGameManager();
+    IGameFlow* gm = FindGameManager();
     if (!gm) return;
     int32_t divisionValue = 0, levelNumber = 0, passed = 0;
     if (!gm->CheckRandomLevelDivisionValueAndNumber(divisionValue, levelNumber, passed, true)) return;
@@ -444,7 +446,7 @@ Level::GenericOfferChoice Level::ChooseGenericOffer(float r, bool onlyStart,
 
 void Level::OfferGenericRandom(bool onlyStart) {
     if (!EnableGenericOffer()) return;
-    GameManager* gm = FindGameManager();
+    IGameFlow* gm = FindGameManager();
     const ActiveSaveData* save = gm ? gm->ActiveSaveData() : nullptr;
     const int32_t playing = Engine::SatAdd(save ? save->levelNumber : 0, 1);
     if (playing < GenericOfferShowLevelNumber()) return;
@@ -480,11 +482,11 @@ void Level::DecideGenericOfferToShow(bool onlyStart) {
         }
     }
     if (EnableGenericOfferLastLevelCheck()) {
-        GameManager* gm = FindGameManager();
+        IGameFlow* gm = FindGameManager();
         ActiveSaveData* save = gm ? gm->ActiveSaveData() : nullptr;
         if (save) {
             save->lastGenericOfferShownLevelNumber = Engine::SatAdd(save->levelNumber, 1);
-            if (const auto& saver = gm->InGameSaveManager()) saver->Save(*save);
+            gm->SaveActiveData();
         }
     }
 }

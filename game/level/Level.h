@@ -14,12 +14,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameState.h"
 #include "game/core/LevelMono.h"
+#include "game/player/ILevelPlayerRange.h"
 
 namespace Game {
 
 class CollectableController;
 class EnemyBase;
-class GameManager;
+class IGameFlow;
 class ICostumePreviewTrigger;
 class IPopup;
 
@@ -27,7 +28,7 @@ class IPopup;
 // random-phase raise of its numbers, a generic offer, the special offer once adverts are ready),
 // starts it on the first touch, and at the end of the bonus section saves the win and leads through
 // the reward offer and the end-upgrade choice to the win screen.
-class Level : public VantorCore::LevelMono {
+class Level : public VantorCore::LevelMono, public ILevelPlayerRange {
 public:
     // Which generic offer a draw picks (see ChooseGenericOffer).
     enum class GenericOfferChoice {
@@ -84,8 +85,8 @@ public:
     static bool EnableGenericOfferLastLevelCheck();
     static float GenericOfferShowPercent();
 
-    float MinPlayerLevel() const { return minPlayerLevel; }
-    float MaxPlayerLevel() const { return maxPlayerLevel; }
+    float MinPlayerLevel() const override { return minPlayerLevel; }
+    float MaxPlayerLevel() const override { return maxPlayerLevel; }
     bool IsGameStarted() const { return isGameStarted; }
     bool IsLevelEnd() const { return isLevelEnd; }
 
@@ -137,7 +138,7 @@ protected:
 private:
     static float Draw();
     void SetFog(bool enabled) const;
-    GameManager* FindGameManager() const;
+    IGameFlow* FindGameManager() const;
     int32_t SavedLevelNumber() const;
 
     bool isGameStarted = false;
@@ -147,7 +148,7 @@ private:
     std::vector<Engine::Ref<CollectableController>> sideRoadCollectables;
     std::vector<Engine::Ref<EnemyBase>> enemies;
     // Kept apart from the per-enable subscriptions: it removes itself once adverts are ready.
-    Engine::Connection adsInitConnection;
+    Engine::ScopedConnection adsInitConnection;
 };
 
 }  // namespace Game

@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/level/ObstacleType.h"
 #include "game/level/PlayerDetector.h"
+#include "game/player/ObstacleType.h"
 
 namespace Game {
 

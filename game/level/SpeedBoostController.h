@@ -43,7 +43,7 @@ private:
 
     static inline int32_t boosterCount = 0;
     bool used = false;
-    Engine::Connection detectorLink;
+    Engine::ScopedConnection detectorLink;
 };
 
 }  // namespace Game

@@ -5,17 +5,17 @@
 
 #include "game/core/Singleton.h"
 #include "game/economy/Formulas.h"
-#include "game/level/Level.h"
+#include "game/player/ILevelPlayerRange.h"
 
 namespace Game {
 
 float BallScaleMapping::LevelMinPlayerLevel() {
-    const Level* level = VantorCore::Singleton::GetSceneObject<Level>();
+    const ILevelPlayerRange* level = VantorCore::Singleton::GetSceneService<ILevelPlayerRange>();
     return level ? level->MinPlayerLevel() : 0.0f;
 }
 
 float BallScaleMapping::LevelMaxPlayerLevel() {
-    const Level* level = VantorCore::Singleton::GetSceneObject<Level>();
+    const ILevelPlayerRange* level = VantorCore::Singleton::GetSceneService<ILevelPlayerRange>();
     return level ? level->MaxPlayerLevel() : 0.0f;
 }
 

@@ -11,7 +11,6 @@
 #include "engine/core/Transform.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/core/IVantorObject.h"
-#include "game/level/ObstacleType.h"
 #include "game/player/IBallScaleHandler.h"
 #include "game/player/ILevelTextHolder.h"
 #include "game/player/IParticleManager.h"
@@ -19,6 +18,7 @@
 #include "game/player/IPlayerPhysicHandlerControl.h"
 #include "game/player/InterfaceRef.h"
 #include "game/player/NumberLevelText.h"
+#include "game/player/ObstacleType.h"
 
 namespace Game {
 

@@ -4,8 +4,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "game/analytics/PublisherEvents.h"
-#include "game/core/GameManager.h"
+#include "game/core/ActiveSaveData.h"
 #include "game/core/GameStateHandler.h"
+#include "game/core/IGameFlow.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Singleton.h"
 #include "game/presentation/Fader.h"
@@ -89,7 +90,7 @@ void BaseUIManager::NextLevelButtonAction() {
     const Game::LevelManager* levels = Singleton::Get<Game::LevelManager>();
     if (levels && levels->IsRandom()) {
         // Counted in the live record; it reaches the disk with the next save.
-        Game::GameManager* game = Singleton::Get<Game::GameManager>();
+        Game::IGameFlow* game = Game::IGameFlow::Find();
         if (Game::ActiveSaveData* save = game ? game->ActiveSaveData() : nullptr)
             save->playedRandomLevelCount = Engine::SatAdd(save->playedRandomLevelCount, 1);
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/ManagerHandler.h"
+#include "game/remote/IManagerContainer.h"
 #include "game/remote/ManagerDataContainer.h"
 
 namespace Game {

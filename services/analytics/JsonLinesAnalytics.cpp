@@ -31,7 +31,7 @@ nlohmann::ordered_json ParamsJson(const ParamBag* params) {
 }  // namespace
 
 JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& file, EventClock c)
-    : out(file), clock(std::move(c)) {}
+    : out(file, "analytics"), clock(std::move(c)) {}
 
 void JsonLinesAnalytics::Write(const char* kind, const std::string& name, int level, const ParamBag* params) {
     nlohmann::ordered_json line;
@@ -67,7 +67,7 @@ void JsonLinesAnalytics::WriteSessionHeader(const std::string& gameId, bool secr
 }
 
 JsonLinesAttribution::JsonLinesAttribution(const std::filesystem::path& file, EventClock c)
-    : out(file), clock(std::move(c)) {}
+    : out(file, "attribution"), clock(std::move(c)) {}
 
 void JsonLinesAttribution::TrackEvent(const std::string& token) {
     nlohmann::ordered_json line;

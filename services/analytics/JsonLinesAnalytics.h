@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/storage/JsonLinesFile.h"
 #include "services/analytics/IPublisherAnalytics.h"
-#include "services/analytics/JsonLinesFile.h"
 
 namespace Services {
 
@@ -29,7 +29,7 @@ public:
 
 private:
     void Write(const char* kind, const std::string& name, int level, const ParamBag* params);
-    JsonLinesFile out;
+    Engine::JsonLinesFile out;
     EventClock clock;
 };
 
@@ -41,7 +41,7 @@ public:
     void TrackEvent(const std::string& token) override;
 
 private:
-    JsonLinesFile out;
+    Engine::JsonLinesFile out;
     EventClock clock;
 };
 

@@ -1,15 +1,8 @@
 #include "services/haptics/RecordingHaptics.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
-
-#include "engine/storage/Log.h"
 
 namespace Services {
 
@@ -35,7 +28,7 @@ std::string RecordingHaptics::UtcNow() {
 }
 
 RecordingHaptics::RecordingHaptics(std::filesystem::path file, SecondsClock secondsClock, WallClock wallClock)
-    : path(std::move(file)), seconds(std::move(secondsClock)), wall(std::move(wallClock)) {
+    : out(std::move(file), "haptics"), seconds(std::move(secondsClock)), wall(std::move(wallClock)) {
     if (!seconds) {
         const double start = SteadySeconds();
         seconds = [start] { return SteadySeconds() - start; };
@@ -43,45 +36,12 @@ RecordingHaptics::RecordingHaptics(std::filesystem::path file, SecondsClock seco
     if (!wall) wall = UtcNow;
 }
 
-RecordingHaptics::~RecordingHaptics() {
-    if (fd >= 0) ::close(fd);
-}
-
-bool RecordingHaptics::Open() {
-    if (fd >= 0) return true;
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0 && !failedOnce) {
-        failedOnce = true;
-        Engine::Log::Warning("haptics: cannot open " + path.string() + ": " + std::strerror(errno) +
-                             "; presets are not recorded");
-    }
-    return fd >= 0;
-}
-
 void RecordingHaptics::Play(HapticPreset preset) {
     nlohmann::ordered_json line;
     line["time"] = wall();
     line["seconds"] = seconds();
     line["preset"] = std::string(HapticPresetName(preset));
-    std::string text = line.dump();
-    text.push_back('\n');
-    if (!Open()) return;
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (!failedOnce) {
-                failedOnce = true;
-                Engine::Log::Warning("haptics: cannot write " + path.string() + ": " + std::strerror(errno));
-            }
-            return;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    ++recorded;
+    if (out.Append(line.dump())) ++recorded;
 }
 
 }  // namespace Services

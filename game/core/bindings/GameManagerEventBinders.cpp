@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/math/Saturating.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -10,7 +11,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPreferencesData.h"
 #include "game/core/Singleton.h"
+#include "game/core/bindings/SeamReport.h"
 #include "game/core/bindings/StartupMigration.h"
+#include "game/level/Level.h"
+#include "game/player/ILevelPlayerRange.h"
 
 namespace Game {
 
@@ -112,9 +116,10 @@ void GameManagerEventBinding::RunStartup(GameManager& gm) {
         TintHapticButton(gm.UIManager(), haptic->IsDisable);
     }
 
-    // 6. Cosmetics; the store and the opening offer (7.) join here with their features.
-    if (Game::CosmeticManager* cosmetics = gm.CosmeticManager())
-        cosmetics->Initialize(gm, gm.ResourceContainer().get());
+    // 6. Cosmetics, then the store, with the game manager's shared resources.
+    if (ICosmeticManager* cosmetics = gm.CosmeticManager()) cosmetics->Initialize(gm, gm.ResourceContainer());
+    if (IStoreUIManager* store = gm.StoreUIManager())
+        store->Initialize(gm, gm.ResourceContainer(), gm.CameraManager(), gm.CosmeticManager());
 
     // 8. From the second level load on, the audio manager hears of each new level.
     if (Game::AudioManager* audio = gm.AudioManager()) {
@@ -124,6 +129,9 @@ void GameManagerEventBinding::RunStartup(GameManager& gm) {
                 if (Game::AudioManager* a = weak.Get()) a->FireOnAfterLevelLoad(sender, args);
             });
     }
+
+    // 9. What the build leaves out is said once, now that the first level stands.
+    ReportMissingSeams();
 }
 
 void InputManagerEventBinding::Bind(Engine::Component& state) {
@@ -153,13 +161,18 @@ void LevelManagerEventBinding::Bind(Engine::Component& state) {
         ActiveSaveData* save = gm->ActiveSaveData();
         LevelManager* levels = gm->LevelManager();
         if (!save || !levels) return;
+        if (IUpgradeManager* upgrades = gm->UpgradeManager()) {
+            if (!save->allUpgradeSaveDataList.empty()) upgrades->FireOnLoadUpgrades();
+            upgrades->FireOnActivateUpgrades();
+        }
         if (ScoreManager* score = gm->ScoreManager()) {
             score->SetScore(save->score);
             score->ResetLevelScore();
             if (UIManager* ui = gm->UIManager()) ui->SetGameScoreText(score->GameScore());
         }
         levels->SetCurrentLevelIndex(save->levelIndex);
-        if (UIManager* ui = gm->UIManager()) ui->SetLevelText(std::to_string(save->levelNumber + 1));
+        if (UIManager* ui = gm->UIManager())
+            ui->SetLevelText(std::to_string(Engine::SatAdd(save->levelNumber, 1)));
         save->SetPreviousLevelList(levels->PreviousLevelList());
     });
     gm->LevelManager()->OnAfterLevelLoad.Connect(
@@ -188,7 +201,7 @@ void UIManagerEventBinding::Bind(Engine::Component& state) {
     ui.OnFailCase.Connect([gm](Engine::Component&) {
         gm->ExecuteFailCaseSaveActions();
         if (const ActiveSaveData* save = gm->ActiveSaveData())
-            PublisherEvents::LevelFailed(save->levelNumber + 1);
+            PublisherEvents::LevelFailed(Engine::SatAdd(save->levelNumber, 1));
     });
     ui.OnAnotherUI.Connect([gm](Engine::Component&) {
         if (Game::InputManager* input = gm->InputManager()) input->SetDisableInput(true);
@@ -204,10 +217,21 @@ void UIManagerEventBinding::Bind(Engine::Component& state) {
 }
 
 void UpgradeManagerEventBinding::Bind(Engine::Component& state) {
-    (void)AsGameManager(state);
+    GameManager* gm = AsGameManager(state);
+    IUpgradeManager* upgrades = gm ? gm->UpgradeManager() : nullptr;
+    if (!upgrades) return;
+    upgrades->OnLoadUpgrades.Connect([gm] {
+        IUpgradeManager* live = gm->UpgradeManager();
+        if (const ActiveSaveData* save = gm->ActiveSaveData(); live && save)
+            live->LoadAllUpgrades(save->allUpgradeSaveDataList);
+    });
 }
 
 void RegisterGameManagerEventBinders() {
+    // What belongs to one level is looked up anew after every level load.
+    LevelManagerEventBinding::AddLevelScopedType(std::type_index(typeid(Level)));
+    LevelManagerEventBinding::AddLevelScopedType(std::type_index(typeid(ILevelPlayerRange)));
+    LevelManagerEventBinding::AddAfterLoadLookup([] { VantorCore::Singleton::Get<Level>(); });
     VantorCore::Singleton::RegisterImplementations<
         VantorCore::IGameManagerEventBinder, AudioManagerEventBinding, GameManagerEventBinding,
         InputManagerEventBinding, LevelManagerEventBinding, ScoreManagerEventBinding, UIManagerEventBinding,

@@ -158,7 +158,12 @@ void CameraManager::SetCameraPosition() {
         return;
     }
     auto found = aspectRatioValuesMap.find(currentCameraState);
-    if (found == aspectRatioValuesMap.end()) return;
+    if (found == aspectRatioValuesMap.end()) {
+        Engine::Log::Warning("Camera Manager: no aspect-ratio placement for camera state " +
+                             std::string(CameraStateName(currentCameraState)) +
+                             "; the camera keeps its pose");
+        return;
+    }
     PlaceChild(*child, found->second.Closest(CurrentAspect()));
 }
 

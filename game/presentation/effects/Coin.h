@@ -67,7 +67,7 @@ private:
     float delay = 0.0f;
     bool startPosSet = false;
     Engine::Ref<PoolManager> poolManager;
-    Engine::Connection onScoreLink;
+    Engine::ScopedConnection onScoreLink;
     Engine::Ref<Engine::Ui::Image> image;
     Engine::Ref<Engine::Ui::RectTransform> rect;
     Engine::Vec3 localScale{1.0f};

@@ -8,8 +8,8 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/core/GameManager.h"
 #include "game/core/GeneralHelper.h"
+#include "game/core/IGameFlow.h"
 #include "game/core/Singleton.h"
 #include "game/economy/Formulas.h"
 #include "game/level/Level.h"
@@ -17,6 +17,7 @@
 #include "game/presentation/effects/FxDebug.h"
 #include "game/presentation/effects/ICostumeParticleSource.h"
 #include "game/presentation/effects/ParticleTable.h"
+#include "game/remote/ResourceContainer.h"
 
 namespace Game {
 
@@ -48,7 +49,7 @@ Engine::Transform& ParticleManager::Root() {
 void ParticleManager::Start() {
     if (Engine::Camera* cam = Engine::Camera::Main()) cameraTransform = &cam->GetTransform();
     if (!particleContainer) {
-        if (auto* gm = VantorCore::Singleton::Get<GameManager>()) {
+        if (auto* gm = IGameFlow::Find()) {
             const auto& resources = gm->ResourceContainer();
             if (resources && resources->particleContainer) particleContainer = resources->particleContainer;
         }

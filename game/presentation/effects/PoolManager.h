@@ -5,7 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/storage/Log.h"
 #include "game/core/IInitializable.h"
+#include "game/core/TypeExtensions.h"
 #include "game/presentation/effects/PoolObject.h"
 
 namespace Game {
@@ -25,7 +27,13 @@ public:
     // Null when there is no such pool or its template cannot be built.
     template <class T>
     T* GetObject() {
-        Engine::Component* c = Take(std::type_index(typeid(T)));
+        const std::type_index type(typeid(T));
+        if (!FindPool(type)) {
+            Engine::Log::Warning("Pool Manager: no pool holds objects of type " +
+                                 VantorCore::TypeExtensions::TypeName<T>());
+            return nullptr;
+        }
+        Engine::Component* c = Take(type);
         return c ? static_cast<T*>(c) : nullptr;
     }
     // Gives an object back to T's pool: Drop() is called and it waits for the next GetObject. An

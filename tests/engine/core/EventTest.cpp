@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
@@ -94,6 +95,68 @@ TEST(EventTest, ComponentSubscriptionsEndWhenDisabled) {
     EXPECT_EQ(l->received, 101);
     world.DestroyImmediate(go);
     EXPECT_EQ(ev.HandlerCount(), 0u);
+}
+
+// A wall-like subscriber: it links to another object's event for its whole life, not one enable
+// period, and writes into itself when called.
+class LongLivedSubscriber : public Component {
+public:
+    void Watch(Event<int>& source) {
+        link = source.Connect([this](int v) { received.push_back(v); });
+    }
+    std::vector<int> received;
+    ScopedConnection link;
+};
+
+TEST(EventTest, ScopedConnectionEndsWithItsHolder) {
+    World world;
+    Event<int> ev;
+    GameObject* manager = world.CreateObject("Manager");
+    GameObject* wall = world.CreateObject("Wall", &manager->GetTransform());
+    auto* sub = wall->AddComponent<LongLivedSubscriber>();
+    sub->Watch(ev);
+    ev.Invoke(1);
+    EXPECT_EQ(sub->received, std::vector<int>{1});
+    // The subscriber dies first; the event fires afterwards and must not reach freed memory (ASan
+    // reports a use after free here if the handler survives).
+    world.DestroyImmediate(wall);
+    EXPECT_EQ(ev.HandlerCount(), 0u);
+    ev.Invoke(2);
+
+    // Moving hands the link over; assigning a new token cuts the old one; Release keeps it alive.
+    int a = 0, b = 0;
+    ScopedConnection first = ev.Connect([&a](int v) { a += v; });
+    ScopedConnection moved = std::move(first);
+    EXPECT_FALSE(first.Connected());
+    EXPECT_TRUE(moved.Connected());
+    ev.Invoke(3);
+    moved = ev.Connect([&b](int v) { b += v; });
+    ev.Invoke(4);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 4);
+    Connection kept;
+    {
+        ScopedConnection inner = ev.Connect([&a](int v) { a += v; });
+        kept = inner.Release();
+    }
+    ev.Invoke(5);
+    EXPECT_EQ(a, 8);
+    kept.Disconnect();
+    {
+        ScopedConnection gone = ev.Connect([&b](int v) { b += 100 * v; });
+    }
+    ev.Invoke(1);
+    EXPECT_EQ(b, 4 + 5 + 1);  // the replacing handler saw 4, 5 and 1; the short-lived one nothing
+    EXPECT_EQ(ev.HandlerCount(), 1u);
+    // The event may go first too: the scoped link's end is then a no-op.
+    {
+        ScopedConnection outlives;
+        {
+            Event<int> shortLived;
+            outlives = shortLived.Connect([](int) {});
+        }
+        EXPECT_FALSE(outlives.Connected());
+    }
 }
 
 }  // namespace

@@ -116,6 +116,47 @@ TEST_F(RestingPairsTest, StillMoverSeesStaticCollidersArriveMoveAndGo) {
     EXPECT_EQ(PhysicsWorld().TriggerPairCount(), 1u);
 }
 
+// Static colliders are looked at again only when their Transform reports a move: through a parent,
+// after someone else has already read the new placement, after many moves between two steps, and
+// when the moved object is gone before the step.
+TEST_F(RestingPairsTest, StaticColliderIsSeenWhereverItsParentsTakeIt) {
+    GameObject* ball = Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f, true);
+    Body(ball, true, false);
+    auto* ballLog = ball->AddComponent<Listener>();
+    GameObject* holder = Object("Holder", Vec3(10, 0, 0));
+    GameObject* arm = Object("Arm", Vec3(10, 0, 0), &holder->GetTransform());
+    GameObject* gate = Object("Gate", Vec3(10, 0.5f, 0), &arm->GetTransform());
+    gate->AddComponent<BoxCollider>(Vec3(1));
+    Transform& holderT = holder->GetTransform();
+    Steps(1);
+    EXPECT_TRUE(ballLog->log.empty());
+
+    holderT.SetPosition(Vec3(0.5f, 0, 0));  // the grandparent brings it to the ball
+    Steps(1);
+    EXPECT_EQ(ballLog->Changes(), (Lines{"TriggerEnter:Gate"}));
+
+    holderT.SetPosition(Vec3(10, 0, 0));
+    (void)gate->GetTransform().Position();  // a renderer, say, works the new placement out first
+    Steps(1);
+    EXPECT_EQ(ballLog->Changes(), (Lines{"TriggerEnter:Gate", "TriggerExit:Gate"}));
+
+    // Many moves, each looked at, with no step in between (a paused game).
+    for (int i = 0; i < 500; ++i) {
+        holderT.SetPosition(Vec3(20.0f + static_cast<float>(i % 7), 0, 0));
+        (void)gate->GetTransform().LocalToWorldMatrix();
+    }
+    holderT.SetPosition(Vec3(-0.5f, 0, 0));
+    Steps(1);
+    EXPECT_EQ(ballLog->Changes(), (Lines{"TriggerEnter:Gate", "TriggerExit:Gate", "TriggerEnter:Gate"}));
+
+    // Moved and then freed before the step: the ball hears the exit, nothing else is left of it.
+    holderT.SetPosition(Vec3(-0.6f, 0, 0));
+    world.DestroyImmediate(holder);
+    Steps(1);
+    EXPECT_EQ(ballLog->Count("TriggerExit:Gate"), 2);
+    EXPECT_EQ(PhysicsWorld().TriggerPairCount(), 0u);
+}
+
 // Moving colliders meet each other wherever they are spread out: along a road (Z), across it (X)
 // or stacked up (Y).
 TEST_F(RestingPairsTest, MoversFindEachOtherHoweverTheyAreSpreadOut) {

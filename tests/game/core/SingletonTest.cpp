@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/storage/Log.h"
 #include "game/core/IGameManagerEventBinder.h"
 #include "game/core/Singleton.h"
 #include "game/core/VantorObjectHelper.h"
@@ -176,8 +177,8 @@ TEST_F(SingletonTest, TypeItCannotMakeIsNotSupported) {
         Singleton::Get<AbstractService>();
         FAIL() << "expected NotSupportedError";
     } catch (const VantorCore::NotSupportedError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  VantorCore::TypeExtensions::TypeName<AbstractService>() + " cannot be created in Singleton module.");
+        EXPECT_EQ(std::string(e.what()), VantorCore::TypeExtensions::TypeName<AbstractService>() +
+                                             " cannot be created in Singleton module.");
         EXPECT_NE(std::string(e.what()).find("AbstractService"), std::string::npos);
     }
 }
@@ -267,11 +268,42 @@ TEST_F(SingletonTest, ActorDestroyedWithoutUnregisteringReadsAsAbsent) {
     VantorObjectHelper::AddObj(*go->AddComponent<Bare>());
     Bare* found = nullptr;
     EXPECT_TRUE(VantorObjectHelper::TryToGetObj<Bare>(77, found));
+    int count = -1;
+    EXPECT_TRUE(VantorObjectHelper::TryToGetObjCount<Bare>(count));
+    EXPECT_EQ(count, 1);
     Engine::Destroy(go);
     world->Frame(1.0f / 60.0f);
     EXPECT_FALSE(VantorObjectHelper::TryToGetObj<Bare>(77, found));
     EXPECT_EQ(found, nullptr);
+    // The count says what the lookups return: the dead entry is still in the table, but not counted.
+    std::vector<Bare*> list;
+    EXPECT_TRUE(VantorObjectHelper::TryToGetObjList<Bare>(list));
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(VantorObjectHelper::TryToGetObjCount<Bare>(count));
+    EXPECT_EQ(count, 0);
     VantorObjectHelper::ClearAll();
+}
+
+// A forgotten registration is reported, and nothing empty is cached in its place: registering
+// afterwards still takes effect.
+TEST_F(SingletonTest, UnregisteredImplementationListIsReportedAndNotCached) {
+    struct IProbe {
+        virtual ~IProbe() = default;
+    };
+    struct Probe : IProbe {};
+    std::vector<std::string> errors;
+    Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view message) {
+        if (level == Engine::LogLevel::Error) errors.emplace_back(message);
+    });
+    EXPECT_TRUE(Singleton::GetImplementationsOf<IProbe>().empty());
+    Engine::Log::ResetSink();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no implementations of"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("IProbe"), std::string::npos) << errors[0];
+    Singleton::RegisterImplementations<IProbe, Probe>();
+    EXPECT_EQ(Singleton::GetImplementationsOf<IProbe>().size(), 1u);
+    Singleton::RegisterImplementations<IProbe>({});
+    Singleton::RemoveAll();
 }
 
 }  // namespace

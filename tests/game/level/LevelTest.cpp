@@ -84,6 +84,9 @@ public:
 class FakeCosmetics : public Engine::Component, public Game::ICosmeticManager {
 public:
     bool CheckOverMaxLevel() const override { return overMax; }
+    void Initialize(Game::IGameFlow&, const std::shared_ptr<Game::ResourceContainer>&) override {
+        log.push_back("Initialize");
+    }
     const Game::ICosmeticData* GetNextEndRewardedCosmeticData(float& percent) override {
         log.push_back("next");
         percent = currentPercent;
@@ -583,6 +586,9 @@ TEST_F(LevelSceneTest, WithoutAnyOptionalFeatureTheLevelStillPlaysThrough) {
 
 class FakeLookChanger : public Engine::Component, public Game::IRemoteMaterialChanger {
 public:
+    void SetSkyboxRemote() override {}
+    void SetRoadRemote() override {}
+    void SetRoadSideRemote() override {}
     Engine::MaterialPtr GetRemoteSkyboxMaterial(Engine::MaterialPtr d, int32_t n) override {
         levelNumbers.push_back(n);
         return overrideSky ? sky : d;

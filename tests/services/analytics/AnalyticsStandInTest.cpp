@@ -85,6 +85,41 @@ TEST_F(AnalyticsStandInTest, ALaterSessionAppendsAndAnUnwritableFileIsReportedOn
     EXPECT_EQ(logged.find("cannot open"), logged.rfind("cannot open")) << "one warning, not one per event";
 }
 
+// A crash in the middle of a write leaves a torn last line: the next session starts on a line of its
+// own, and the reader returns every complete report and skips the torn one.
+TEST_F(AnalyticsStandInTest, ATornLastLineIsEndedOnOpenAndSkippedByTheReader) {
+    const fs::path file = dir / "analytics.jsonl";
+    {
+        JsonLinesAnalytics(file, [] { return std::string("T"); }).LevelCompleted(1, nullptr);
+    }
+    {
+        std::ofstream torn(file, std::ios::app | std::ios::binary);
+        torn << R"({"time":"T","kind":"lev)";
+    }
+    size_t skipped = 99;
+    EXPECT_EQ(Engine::JsonLinesFile::ReadObjects(file, &skipped).size(), 1u);
+    EXPECT_EQ(skipped, 1u);
+
+    {
+        JsonLinesAnalytics(file, [] { return std::string("T"); }).LevelCompleted(2, nullptr);
+    }
+    const std::vector<std::string> objects = Engine::JsonLinesFile::ReadObjects(file, &skipped);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(objects[0])["level"], 1);
+    EXPECT_EQ(nlohmann::json::parse(objects[1])["level"], 2);
+    EXPECT_EQ(skipped, 1u) << "the torn fragment stays on a line of its own";
+    EXPECT_EQ(Lines(file).size(), 3u);
+
+    // A complete-looking object without its newline was cut off too; a missing file reads empty.
+    {
+        std::ofstream cut(file, std::ios::app | std::ios::binary);
+        cut << R"({"time":"T"})";
+    }
+    EXPECT_EQ(Engine::JsonLinesFile::ReadObjects(file, &skipped).size(), 2u);
+    EXPECT_EQ(skipped, 2u);
+    EXPECT_TRUE(Engine::JsonLinesFile::ReadObjects(dir / "missing.jsonl").empty());
+}
+
 TEST_F(AnalyticsStandInTest, SettingsComeFromTheFileOrTheEnvironmentAndTheSecretStaysHidden) {
     const fs::path settings = dir / "settings.json";
     std::ofstream(settings) << R"({"publisher":{"gameId":"vr-123","gameSecret":"s3cr3t-value"}})";

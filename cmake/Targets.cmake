@@ -1,0 +1,10 @@
+# Every target defined in `dir` and the folders below it.
+function(vantor_targets_below dir out)
+  get_property(here DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    vantor_targets_below(${sub} more)
+    list(APPEND here ${more})
+  endforeach()
+  set(${out} "${here}" PARENT_SCOPE)
+endfunction()
