@@ -10,12 +10,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/core/IGameFlow.h"
 #include "game/cosmetic/CosmeticData.h"
 #include "game/cosmetic/CosmeticLocalDiskSaveManager.h"
 #include "game/cosmetic/CosmeticResources.h"
 #include "game/cosmetic/CosmeticSaveData.h"
 #include "game/level/ICosmeticManager.h"
-#include "game/core/IGameFlow.h"
 #include "game/presentation/effects/ICostumeParticleSource.h"
 #include "game/remote/ResourceContainer.h"
 
