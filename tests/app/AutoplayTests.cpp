@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "app/AutoPlayer.h"
@@ -12,6 +13,7 @@
 #include "engine/storage/Assets.h"
 #include "engine/storage/DataFolder.h"
 #include "game/cosmetic/CosmeticControllers.h"
+#include "game/cosmetic/CostumePreviewTrigger.h"
 
 namespace {
 
@@ -67,7 +69,18 @@ TEST_F(AutoplayTest, WinningLevelsUnlocksACostumeAndTheBallWearsIt) {
     GameSession session(options, nullptr);
     session.Start();
     auto* player = session.Autoplayer();
-    for (int frame = 0; frame < 60 * 60 * 10 && player->Runs().size() < 3; ++frame) session.Frame();
+    // Where the try-on gate opened (the run it opened in, counted from 0) and whether the ball took it.
+    std::set<size_t> gateOpenIn;
+    bool triedOn = false;
+    for (int frame = 0; frame < 60 * 60 * 10 && player->Runs().size() < 3; ++frame) {
+        session.Frame();
+        if (const auto* gate = session.World().Find<Game::CostumePreviewTrigger>()) {
+            if (gate->CanTrigger()) gateOpenIn.insert(player->Runs().size());
+            triedOn = triedOn || gate->IsTriggered();
+        }
+    }
+    EXPECT_EQ(gateOpenIn, std::set<size_t>{2}) << "the gate opens only on the level whose reward completes";
+    EXPECT_TRUE(triedOn) << "the ball rolled through the open gate";
     const auto& runs = player->Runs();
     ASSERT_EQ(runs.size(), 3u);
     for (const RunRecord& run : runs) ASSERT_TRUE(run.won) << App::AutoPlayer::Describe(run);
