@@ -239,8 +239,7 @@ void AutoPlayer::BeginRun(Game::PlayerManager* player) {
     moneyAtStart = gm ? Balance(*gm) : 0;
     current.bestNumberLevel = player ? player->NumberLevel() : 0;
     if (const Game::CosmeticManager* cosmetics = cosmeticManager.Get())
-        if (const Game::CostumeData* worn = cosmetics->GetCurrentCostumeData())
-            current.wears = worn->cosmeticName;
+        if (const Game::CostumeData* worn = cosmetics->GetCurrentCostumeData()) current.wears = worn->cosmeticName;
     unlockedInRun.clear();
     runStartedAt = Time::TimeSinceStart();
     GatherTrackObjects();
@@ -266,8 +265,7 @@ void AutoPlayer::WatchCosmetics() {
     cosmeticManager = World::Current().Find<Game::CosmeticManager>();
     if (Game::CosmeticManager* cosmetics = cosmeticManager.Get())
         subscriptions += cosmetics->OnCosmeticUnlocked.Connect([this](Game::CosmeticData& item) {
-            unlockedInRun.push_back(
-                {item.cosmeticName, item.CosmeticKind() == Game::ICosmeticData::Kind::Costume});
+            unlockedInRun.push_back({item.cosmeticName, item.CosmeticKind() == Game::ICosmeticData::Kind::Costume});
         });
 }
 
@@ -327,8 +325,7 @@ void AutoPlayer::Update() {
         }
         const Component* next = ui->nextLevelButton.Get();
         if (progressShown)
-            if (auto* panel = ui->progressRoot->GetComponentInChildren<Game::LevelEndUIReciver>())
-                next = panel->nextButton.Get();
+            if (auto* panel = ui->progressRoot->GetComponentInChildren<Game::LevelEndUIReciver>()) next = panel->nextButton.Get();
         PressButtonCentre(winShown ? next : static_cast<Component*>(ui->restartButton.Get()));
         return;
     }

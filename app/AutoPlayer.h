@@ -29,14 +29,14 @@ namespace App {
 
 // One played level, from its first touch to its win or fail screen.
 struct RunRecord {
-    int32_t level = 0;  // as the player sees it ("Level N")
+    int32_t level = 0;        // as the player sees it ("Level N")
     bool won = false;
     int32_t numberLevel = 0;  // the ball's number level when the end screen came up
     int32_t bestNumberLevel = 0;
-    int32_t money = 0;  // the balance after the run
+    int32_t money = 0;        // the balance after the run
     int32_t moneyGained = 0;
-    double seconds = 0;                 // simulated time from the first touch to the end screen
-    std::string wears;                  // the costume the ball wore; empty without cosmetics
+    double seconds = 0;       // simulated time from the first touch to the end screen
+    std::string wears;        // the costume the ball wore; empty without cosmetics
     std::vector<std::string> unlocked;  // items the level-end reward track unlocked in the run
 };
 

@@ -33,8 +33,7 @@ namespace {
 
 using namespace ContentLook;
 
-Engine::GameObject& Child(Engine::GameObject& parent, const char* name,
-                          const Engine::Vec3& at = Engine::Vec3(0)) {
+Engine::GameObject& Child(Engine::GameObject& parent, const char* name, const Engine::Vec3& at = Engine::Vec3(0)) {
     Engine::GameObject* go = Engine::World::Current().CreateObject(name, &parent.GetTransform());
     go->GetTransform().SetLocalPosition(at);
     return *go;
@@ -100,8 +99,7 @@ void BuildPlayerBall(Engine::GameObject& root) {
     size.GetTransform().SetLocalScale(Engine::Vec3(0.5f));
     Engine::GameObject& visual = AddShape(size, "Ball", Sphere(), Player, Engine::Vec3(0), Engine::Vec3(2));
     // A band round the ball shows it spinning.
-    AddShape(visual, "Band", Torus(), Engine::Color(0.85f, 0.45f, 0.05f, 1), Engine::Vec3(0),
-             Engine::Vec3(1.02f))
+    AddShape(visual, "Band", Torus(), Engine::Color(0.85f, 0.45f, 0.05f, 1), Engine::Vec3(0), Engine::Vec3(1.02f))
         .GetTransform()
         .SetLocalEulerAngles(Engine::Vec3(0, 0, 90));
     locomotion->SetBumpTransform(&bump.GetTransform());
@@ -178,10 +176,8 @@ void BuildEnemyBall(Engine::GameObject& root) {
 
     Engine::GameObject& spin = Child(root, "Spin", Engine::Vec3(0, ContentTuning::EnemyRadius, 0));
     const float d = ContentTuning::EnemyRadius * 2;
-    Engine::GameObject& green =
-        AddShape(spin, "GreenSphere", Sphere(), EnemyEdible, Engine::Vec3(0), Engine::Vec3(d));
-    Engine::GameObject& red =
-        AddShape(spin, "RedSphere", Sphere(), EnemyStronger, Engine::Vec3(0), Engine::Vec3(d));
+    Engine::GameObject& green = AddShape(spin, "GreenSphere", Sphere(), EnemyEdible, Engine::Vec3(0), Engine::Vec3(d));
+    Engine::GameObject& red = AddShape(spin, "RedSphere", Sphere(), EnemyStronger, Engine::Vec3(0), Engine::Vec3(d));
     // Beyond colour: a stronger enemy wears a spiky crown and a dark ring, an edible one is smooth.
     for (int i = 0; i < 6; ++i) {
         Engine::GameObject& spike = AddShape(red, "Spike", Cone(), Engine::Color(0.35f, 0.05f, 0.05f, 1),
@@ -190,17 +186,16 @@ void BuildEnemyBall(Engine::GameObject& root) {
         spike.GetTransform().SetLocalPosition(Engine::Vec3(std::cos(a) * 0.35f, 0.42f, std::sin(a) * 0.35f));
         spike.GetTransform().SetLocalEulerAngles(Engine::Vec3(std::sin(a) * 35.0f, 0, -std::cos(a) * 35.0f));
     }
-    AddShape(red, "Ring", Torus(), Engine::Color(0.25f, 0.02f, 0.02f, 1), Engine::Vec3(0),
-             Engine::Vec3(1.25f));
+    AddShape(red, "Ring", Torus(), Engine::Color(0.25f, 0.02f, 0.02f, 1), Engine::Vec3(0), Engine::Vec3(1.25f));
     red.SetActive(false);
     locomotion->SetTargetTransform(&spin.GetTransform());
     locomotion->SetBumpTransform(&spin.GetTransform());
 
     Engine::GameObject& text = Child(root, "TextPosition", Engine::Vec3(0, d + 0.6f, 0));
-    Engine::GameObject& greenBg = AddShape(text, "GreenTextBg", Box(), EnemyEdible, Engine::Vec3(0, 0, 0.05f),
-                                           Engine::Vec3(1.4f, 0.6f, 0.05f));
-    Engine::GameObject& redBg = AddShape(text, "RedTextBg", Box(), EnemyStronger, Engine::Vec3(0, 0, 0.05f),
-                                         Engine::Vec3(1.6f, 0.7f, 0.05f));
+    Engine::GameObject& greenBg =
+        AddShape(text, "GreenTextBg", Box(), EnemyEdible, Engine::Vec3(0, 0, 0.05f), Engine::Vec3(1.4f, 0.6f, 0.05f));
+    Engine::GameObject& redBg =
+        AddShape(text, "RedTextBg", Box(), EnemyStronger, Engine::Vec3(0, 0, 0.05f), Engine::Vec3(1.6f, 0.7f, 0.05f));
     redBg.SetActive(false);
     enemy->numberLevelTextHolder = &AddNumberLabel(text, Engine::Vec3(0), 0.5f);
     enemy->textPositionSetter = &text.GetTransform();

@@ -37,8 +37,7 @@ enum class EnemyRoll { Towards, Away, None };
 struct MoverData {
     enum class Type { None, Rotator, UpDown, Scaler, MoverAndRotator };
     Type type = Type::None;
-    float speed =
-        0;  // degrees per second (rotator), metres per second (up-down, mover), cycles per second (scaler)
+    float speed = 0;   // degrees per second (rotator), metres per second (up-down, mover), cycles per second (scaler)
     float height = 0;  // up-down: how far it rises
     float from = 0;    // mover: sideways range relative to `side`
     float to = 0;

@@ -67,8 +67,7 @@ void PlaceOnRoad(Engine::GameObject& go, Engine::SplineComputer& road, const Lev
 
 void AddMover(Engine::GameObject& root, const MoverData& mover, Engine::Transform& target) {
     switch (mover.type) {
-        case MoverData::Type::None:
-            break;
+        case MoverData::Type::None: break;
         case MoverData::Type::Rotator: {
             auto* r = root.AddComponent<Rotator>();
             r->targetTransform = &target;
@@ -113,34 +112,28 @@ void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engi
             auto* c = go->GetComponent<CollectableController>();
             c->amount = o.amount;
             c->forSideRoad = sideRoad != nullptr;
-            if (auto* label = go->GetComponentInChildren<NumberLevelText>(true))
-                label->SetText("+" + std::to_string(o.amount));
+            if (auto* label = go->GetComponentInChildren<NumberLevelText>(true)) label->SetText("+" + std::to_string(o.amount));
             break;
         }
         case ObjectKind::Enemy: {
             Engine::GameObject* go = Engine::Instantiate(PrefabNames::EnemyBall, &objects.GetTransform());
             auto* follower = go->GetComponent<Engine::SplineFollower>();
             follower->motion.offset = Engine::Vec2(o.side, 0);
-            follower->direction = o.roll == EnemyRoll::Away ? Engine::SplineDirection::Forward
-                                                            : Engine::SplineDirection::Backward;
+            follower->direction = o.roll == EnemyRoll::Away ? Engine::SplineDirection::Forward : Engine::SplineDirection::Backward;
             follower->SetSpline(&spline, spline.DistanceToPercent(o.at));
             auto* enemy = go->GetComponent<EnemyBase>();
             enemy->numberLevel = o.numberLevel;
             enemy->damageAmount = o.damageAmount;
             // An enemy that stays put never hears the ball approach.
-            go->GetComponent<PlayerDetector>()->distanceToEnable =
-                o.roll == EnemyRoll::None ? -1.0f : o.distanceToEnable;
+            go->GetComponent<PlayerDetector>()->distanceToEnable = o.roll == EnemyRoll::None ? -1.0f : o.distanceToEnable;
             break;
         }
         case ObjectKind::Obstacle: {
-            Engine::GameObject* go =
-                Engine::Instantiate(PrefabNames::Obstacle(o.obstacle), &objects.GetTransform());
+            Engine::GameObject* go = Engine::Instantiate(PrefabNames::Obstacle(o.obstacle), &objects.GetTransform());
             PlaceOnRoad(*go, spline, o);
             go->GetComponent<ObstacleBase>()->damageAmount = o.damageAmount;
             Engine::Transform* body = go->GetTransform().Find("Body");
-            const float built = o.obstacle == ObstacleKind::BreakableDoor
-                                    ? 1.0f
-                                    : ContentTuning::DefaultObstacleWidth(o.obstacle);
+            const float built = o.obstacle == ObstacleKind::BreakableDoor ? 1.0f : ContentTuning::DefaultObstacleWidth(o.obstacle);
             if (std::abs(o.width - built) > 1e-4f) {
                 Vec3 s = body->LocalScale();
                 s.x *= o.width / built;
@@ -165,9 +158,8 @@ void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engi
         }
         case ObjectKind::Glass:
         case ObjectKind::Wall: {
-            Engine::GameObject* go =
-                Engine::Instantiate(o.kind == ObjectKind::Glass ? PrefabNames::Glass : PrefabNames::Wall,
-                                    &objects.GetTransform());
+            Engine::GameObject* go = Engine::Instantiate(o.kind == ObjectKind::Glass ? PrefabNames::Glass : PrefabNames::Wall,
+                                                         &objects.GetTransform());
             PlaceOnRoad(*go, spline, o);
             Vec3 s = go->GetTransform().LocalScale();
             go->GetTransform().SetLocalScale(Vec3(s.x * o.width, s.y, s.z));
@@ -179,21 +171,19 @@ void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engi
             PlaceOnRoad(go, spline, o);
             using namespace ContentLook;
             const ShapeMesh& mesh = o.shape == "sphere"     ? Sphere()
-                                    : o.shape == "cylinder" ? Cylinder()
-                                    : o.shape == "cone"     ? Cone()
-                                    : o.shape == "torus"    ? Torus()
-                                    : o.shape == "capsule"  ? Capsule()
-                                                            : Box();
-            Engine::GameObject& shape =
-                AddShape(go, "Shape", mesh, level.look.side, Vec3(0, o.size * 0.5f, 0), Vec3(o.size));
+                                          : o.shape == "cylinder" ? Cylinder()
+                                          : o.shape == "cone"     ? Cone()
+                                          : o.shape == "torus"    ? Torus()
+                                          : o.shape == "capsule"  ? Capsule()
+                                                                  : Box();
+            Engine::GameObject& shape = AddShape(go, "Shape", mesh, level.look.side, Vec3(0, o.size * 0.5f, 0), Vec3(o.size));
             AddMover(go, o.mover, shape.GetTransform());
             break;
         }
         case ObjectKind::CostumePreview: {
             // Only a build with the cosmetics has the gate; without them the level simply has none.
             if (!Engine::Prefabs::Has(CosmeticPrefabs::PreviewGate)) break;
-            Engine::GameObject* go =
-                Engine::Instantiate(CosmeticPrefabs::PreviewGate, &objects.GetTransform());
+            Engine::GameObject* go = Engine::Instantiate(CosmeticPrefabs::PreviewGate, &objects.GetTransform());
             go->AddComponent<Engine::SplinePositioner>();
             LevelObject centred = o;
             centred.side = 0;
@@ -241,16 +231,15 @@ void BuildLevel(Engine::GameObject& root, const LevelData& data) {
     level->sideRoadSecondSideMaterial = MaterialFor(data.look.sideRoadSecondSide);
 
     Engine::MeshRenderer* roadRenderer = nullptr;
-    Engine::SplineComputer& road = BuildRoad(root, "Road", data.roadPoints, data.roadWidth,
-                                             {level->roadMaterial, level->sideMaterial}, roadRenderer);
+    Engine::SplineComputer& road =
+        BuildRoad(root, "Road", data.roadPoints, data.roadWidth, {level->roadMaterial, level->sideMaterial}, roadRenderer);
     level->roadRenderer = roadRenderer;
 
     std::vector<Engine::SplineComputer*> sideSplines;
     for (const SideRoadData& side : data.sideRoads) {
         Engine::MeshRenderer* r = nullptr;
-        sideSplines.push_back(&BuildRoad(
-            root, "SideRoad/" + side.name, side.points, side.width,
-            {level->sideRoadMaterial, level->sideRoadSideMaterial, level->sideRoadSecondSideMaterial}, r));
+        sideSplines.push_back(&BuildRoad(root, "SideRoad/" + side.name, side.points, side.width,
+                                         {level->sideRoadMaterial, level->sideRoadSideMaterial, level->sideRoadSecondSideMaterial}, r));
         level->sideRoadMeshList.emplace_back(r);
     }
     std::vector<const Engine::SplineComputer*> roads{&road};
@@ -299,8 +288,7 @@ void RegisterLevelPrefabs(const LevelSet& set) {
     RegisterTrackPrefabs();
     RegisterBonusPrefabs();
     for (const LevelData& level : set.levels)
-        Engine::Prefabs::Register(level.prefabName,
-                                  [level](Engine::GameObject& root) { BuildLevel(root, level); });
+        Engine::Prefabs::Register(level.prefabName, [level](Engine::GameObject& root) { BuildLevel(root, level); });
 }
 
 void ConfigureLevelManager(VantorCore::BaseLevelManager& manager, const LevelSet& set) {

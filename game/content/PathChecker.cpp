@@ -11,13 +11,13 @@ namespace {
 
 struct Footprint {
     const LevelObject* object = nullptr;
-    double at = 0;   // where the ball meets it
-    float left = 0;  // lateral extent, metres from the centre line
+    double at = 0;      // where the ball meets it
+    float left = 0;     // lateral extent, metres from the centre line
     float right = 0;
 };
 
-constexpr float RowSpan = 1.5f;       // objects this close along the road are met together
-constexpr float AvoidMargin = 0.25f;  // extra room kept from anything dangerous
+constexpr float RowSpan = 1.5f;         // objects this close along the road are met together
+constexpr float AvoidMargin = 0.25f;    // extra room kept from anything dangerous
 
 Footprint MakeFootprint(const LevelObject& o, const PathSettings& s) {
     Footprint f;
@@ -26,9 +26,7 @@ Footprint MakeFootprint(const LevelObject& o, const PathSettings& s) {
     float half = 0.5f;
     float from = 0, to = 0;
     switch (o.kind) {
-        case ObjectKind::Collectable:
-            half = ContentTuning::CollectableRadius;
-            break;
+        case ObjectKind::Collectable: half = ContentTuning::CollectableRadius; break;
         case ObjectKind::Enemy:
             half = ContentTuning::EnemyRadius;
             f.at = EnemyMeetingPoint(o, s);
@@ -40,17 +38,11 @@ Footprint MakeFootprint(const LevelObject& o, const PathSettings& s) {
                 to = std::max(o.mover.from, o.mover.to);
             }
             break;
-        case ObjectKind::SpeedBoost:
-            half = ContentTuning::BoosterWidth * 0.5f;
-            break;
+        case ObjectKind::SpeedBoost: half = ContentTuning::BoosterWidth * 0.5f; break;
         case ObjectKind::Glass:
-        case ObjectKind::Wall:
-            half = o.width * 0.5f;
-            break;
+        case ObjectKind::Wall: half = o.width * 0.5f; break;
         case ObjectKind::Decoration:
-        case ObjectKind::CostumePreview:
-            half = 0;
-            break;
+        case ObjectKind::CostumePreview: half = 0; break;
     }
     f.left = o.side + from - half;
     f.right = o.side + to + half;
@@ -116,8 +108,7 @@ LaneResult TryLane(const std::vector<Footprint>& row, float lane, int32_t level)
                         r.blocker = o.path + " (" + std::string(ObstacleKindName(o.obstacle)) + ")";
                     } else {
                         r.level = AfterDamage(r.level, o.damageAmount);
-                        note(std::string(ObstacleKindName(o.obstacle)) + " -" +
-                             std::to_string(o.damageAmount));
+                        note(std::string(ObstacleKindName(o.obstacle)) + " -" + std::to_string(o.damageAmount));
                     }
                 } else {
                     ++r.avoidedObstacles;
@@ -132,8 +123,7 @@ LaneResult TryLane(const std::vector<Footprint>& row, float lane, int32_t level)
             case ObjectKind::Glass:
             case ObjectKind::Wall:
             case ObjectKind::Decoration:
-            case ObjectKind::CostumePreview:
-                break;
+            case ObjectKind::CostumePreview: break;
         }
         if (!r.allowed) break;
     }
@@ -150,13 +140,11 @@ PathSettings DefaultPathSettings() {
 double EnemyMeetingPoint(const LevelObject& enemy, const PathSettings& s) {
     const double d = enemy.distanceToEnable;
     switch (enemy.roll) {
-        case EnemyRoll::Towards:
-            return enemy.at - s.enemySpeed * d / (s.ballSpeed + s.enemySpeed);
+        case EnemyRoll::Towards: return enemy.at - s.enemySpeed * d / (s.ballSpeed + s.enemySpeed);
         case EnemyRoll::Away:
             if (s.ballSpeed <= s.enemySpeed) return std::numeric_limits<double>::infinity();
             return enemy.at + s.enemySpeed * d / (s.ballSpeed - s.enemySpeed);
-        case EnemyRoll::None:
-            return enemy.at;
+        case EnemyRoll::None: return enemy.at;
     }
     return enemy.at;
 }
@@ -165,16 +153,14 @@ PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings) 
     PathReport report;
     std::vector<Footprint> prints;
     for (const LevelObject& o : level.objects) {
-        if (!o.road.empty() || o.kind == ObjectKind::Decoration || o.kind == ObjectKind::CostumePreview)
-            continue;  // side roads are not walked yet
+        if (!o.road.empty() || o.kind == ObjectKind::Decoration || o.kind == ObjectKind::CostumePreview) continue;  // side roads are not walked yet
         Footprint f = MakeFootprint(o, settings);
         if (!std::isfinite(f.at) || f.at > level.bonusAt) {
             if (o.kind == ObjectKind::Enemy) continue;  // rolls away before the ball reaches it
         }
         prints.push_back(f);
     }
-    std::stable_sort(prints.begin(), prints.end(),
-                     [](const Footprint& a, const Footprint& b) { return a.at < b.at; });
+    std::stable_sort(prints.begin(), prints.end(), [](const Footprint& a, const Footprint& b) { return a.at < b.at; });
 
     const float bound = level.roadWidth * 0.5f - ContentTuning::RoadEdgeMargin;
     int32_t lvl = settings.startLevel;
@@ -246,9 +232,8 @@ PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings) 
             }
         }
         if (!best.allowed) {
-            report.failure = "no lane gets past " + blocker + " at " +
-                             std::to_string(static_cast<int>(row.front().at)) + " m with level " +
-                             std::to_string(lvl);
+            report.failure = "no lane gets past " + blocker + " at " + std::to_string(static_cast<int>(row.front().at)) +
+                             " m with level " + std::to_string(lvl);
             report.finalLevel = lvl;
             return report;
         }
@@ -269,8 +254,7 @@ PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings) 
         if (lvl > settings.startLevel) gained = true;
         if (gained) report.lowestLevel = std::min(report.lowestLevel, lvl);
         if (lvl <= 0) {
-            report.failure =
-                "the level reaches 0 at " + std::to_string(static_cast<int>(row.front().at)) + " m";
+            report.failure = "the level reaches 0 at " + std::to_string(static_cast<int>(row.front().at)) + " m";
             report.finalLevel = lvl;
             return report;
         }

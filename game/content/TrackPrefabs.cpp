@@ -2,7 +2,6 @@
 // positioner (the level builder gives it the road, the distance and the sideways offset); what the
 // ball touches is the "Body" child, which carries the trigger, the player detector and the shape,
 // so a mover can turn or slide the body while the root stays put.
-#include "game/content/TrackPrefabs.h"
 #include <string>
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
@@ -14,6 +13,7 @@
 #include "game/content/ContentLook.h"
 #include "game/content/ContentPrefabs.h"
 #include "game/content/ContentTuning.h"
+#include "game/content/TrackPrefabs.h"
 #include "game/cosmetic/CosmeticPrefabs.h"
 #include "game/level/BreakableController.h"
 #include "game/level/CollectableController.h"
@@ -113,8 +113,7 @@ void BuildObstacle(Engine::GameObject& root, ObstacleKind kind) {
         }
         case ObstacleKind::SideSpike: {
             AddObstacle<SideSpikeObstacle>(root, Vec3(w, 1.0f, 1));
-            Engine::GameObject& spike =
-                AddShape(BodyOf(root), "Spike", Cone(), Metal, Vec3(0, 0.6f, 0), Vec3(0.8f, w, 0.8f));
+            Engine::GameObject& spike = AddShape(BodyOf(root), "Spike", Cone(), Metal, Vec3(0, 0.6f, 0), Vec3(0.8f, w, 0.8f));
             spike.GetTransform().SetLocalEulerAngles(Vec3(0, 0, 90));  // lies across the road
             AddShape(BodyOf(root), "Mount", Box(), Danger, Vec3(0, 0.6f, 0), Vec3(0.3f, 1.0f, 1.0f));
             break;
@@ -137,8 +136,8 @@ void BuildObstacle(Engine::GameObject& root, ObstacleKind kind) {
             // Built one metre wide; the level stretches it across the road.
             AddObstacle<BreakableDoorObstacle>(root, Vec3(1.0f, 2.5f, 0.4f));
             AddShape(BodyOf(root), "Door", Box(), Door, Vec3(0, 1.25f, 0), Vec3(1.0f, 2.5f, 0.3f));
-            AddShape(BodyOf(root), "Cross", Box(), Engine::Color(0.4f, 0.25f, 0.12f, 1),
-                     Vec3(0, 1.25f, -0.18f), Vec3(0.9f, 0.2f, 0.05f));
+            AddShape(BodyOf(root), "Cross", Box(), Engine::Color(0.4f, 0.25f, 0.12f, 1), Vec3(0, 1.25f, -0.18f),
+                     Vec3(0.9f, 0.2f, 0.05f));
             break;
         }
     }
@@ -170,8 +169,8 @@ void BuildSpeedBoost(Engine::GameObject& root) {
     AddShape(BodyOf(root), "Pad", Box(), Booster, Vec3(0, 0.03f, 0), Vec3(w, 0.06f, 2));
     // Chevrons pointing down the road.
     for (int i = 0; i < 2; ++i)
-        AddShape(BodyOf(root), "Arrow", Cone(), Engine::Color(1, 1, 1, 1),
-                 Vec3(0, 0.1f, -0.4f + 0.8f * static_cast<float>(i)), Vec3(0.8f, 0.6f, 0.1f))
+        AddShape(BodyOf(root), "Arrow", Cone(), Engine::Color(1, 1, 1, 1), Vec3(0, 0.1f, -0.4f + 0.8f * static_cast<float>(i)),
+                 Vec3(0.8f, 0.6f, 0.1f))
             .GetTransform()
             .SetLocalEulerAngles(Vec3(90, 0, 0));
 }
@@ -184,14 +183,12 @@ void BuildGlass(Engine::GameObject& root) {
     trigger->SetIsTrigger(true);
     auto* glass = root.AddComponent<BreakableController>();
     glass->mCollider = trigger;
-    Engine::GameObject& pane =
-        AddShape(root, "Pane", Box(), Glass, Vec3(0, 1.25f, 0), Vec3(1, 2.5f, 0.1f), true);
+    Engine::GameObject& pane = AddShape(root, "Pane", Box(), Glass, Vec3(0, 1.25f, 0), Vec3(1, 2.5f, 0.1f), true);
     glass->onePiece = &pane;
     for (int i = 0; i < 8; ++i) {
-        Engine::GameObject& piece = AddShape(
-            root, "Piece", Box(), Glass,
-            Vec3(-0.375f + 0.25f * static_cast<float>(i % 4), 0.6f + 1.2f * static_cast<float>(i / 4), 0),
-            Vec3(0.25f, 1.2f, 0.1f), true);
+        Engine::GameObject& piece = AddShape(root, "Piece", Box(), Glass,
+                                             Vec3(-0.375f + 0.25f * static_cast<float>(i % 4), 0.6f + 1.2f * static_cast<float>(i / 4), 0),
+                                             Vec3(0.25f, 1.2f, 0.1f), true);
         piece.AddComponent<Engine::BoxCollider>();
         auto* body = piece.AddComponent<Engine::Rigidbody>();
         body->SetIsKinematic(true);
@@ -212,10 +209,9 @@ void BuildWall(Engine::GameObject& root) {
     Engine::GameObject& bricks = Child(root, "Bricks");
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col)
-            AddShape(
-                bricks, "Brick", Box(), row % 2 ? Wall : Engine::Color(0.75f, 0.38f, 0.30f, 1),
-                Vec3(-0.375f + 0.25f * static_cast<float>(col), 0.25f + 0.5f * static_cast<float>(row), 0),
-                Vec3(0.24f, 0.48f, 0.5f));
+            AddShape(bricks, "Brick", Box(), row % 2 ? Wall : Engine::Color(0.75f, 0.38f, 0.30f, 1),
+                     Vec3(-0.375f + 0.25f * static_cast<float>(col), 0.25f + 0.5f * static_cast<float>(row), 0),
+                     Vec3(0.24f, 0.48f, 0.5f));
     wall->onePiece = &bricks;
 }
 
@@ -234,8 +230,7 @@ void RegisterTrackPrefabs() {
     Engine::Prefabs::Register(PrefabNames::Wall, BuildWall);
     for (int k = 0; k < ObstacleKindCount; ++k) {
         const auto kind = static_cast<ObstacleKind>(k);
-        Engine::Prefabs::Register(PrefabNames::Obstacle(kind),
-                                  [kind](Engine::GameObject& root) { BuildObstacle(root, kind); });
+        Engine::Prefabs::Register(PrefabNames::Obstacle(kind), [kind](Engine::GameObject& root) { BuildObstacle(root, kind); });
     }
 }
 

@@ -9,8 +9,8 @@
 #include "app/AutoPlayer.h"
 #include "app/GameProgram.h"
 #include "app/GameSession.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/storage/Assets.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/DataFolder.h"
 #include "game/cosmetic/CosmeticControllers.h"
 #include "game/cosmetic/CostumePreviewTrigger.h"
@@ -51,8 +51,8 @@ protected:
         GameSession session(options, nullptr);
         session.Autoplayer()->fixedLevel = level;
         session.Start();
-        for (int frame = 0;
-             frame < 60 * 60 * 10 && static_cast<int>(session.Autoplayer()->Runs().size()) < runs; ++frame)
+        for (int frame = 0; frame < 60 * 60 * 10 && static_cast<int>(session.Autoplayer()->Runs().size()) < runs;
+             ++frame)
             session.Frame();
         return session.Autoplayer()->Runs();
     }
@@ -129,8 +129,9 @@ TEST_P(EveryShippedLevel, TheBuiltInPlayerWinsIt) {
 }
 
 // Every level the game ships, ordered and random alike.
-INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(1, 16),
-                         [](const auto& param) { return "Level" + std::to_string(param.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(1, 16), [](const auto& param) {
+    return "Level" + std::to_string(param.param);
+});
 
 TEST_F(AutoplayTest, TheLevelCountMatchesTheShippedSet) {
     // The range above must cover the whole set; a new level file must be added to it.
@@ -154,12 +155,8 @@ TEST_F(AutoplayTest, AnUnwinnableLevelIsReportedAsFailedAndRetried) {
     const double halfRoad = level["road"]["width"].get<double>() / 2;
     level["objects"] = nlohmann::json::array();
     for (double side : {-halfRoad / 2, halfRoad / 2})
-        level["objects"].push_back({{"kind", "obstacle"},
-                                    {"type", "Default"},
-                                    {"at", 25},
-                                    {"side", side},
-                                    {"width", halfRoad},
-                                    {"damageAmount", 50}});
+        level["objects"].push_back({{"kind", "obstacle"}, {"type", "Default"}, {"at", 25}, {"side", side},
+                                    {"width", halfRoad}, {"damageAmount", 50}});
     std::ofstream(assets / "levels" / "001.json") << level.dump(2);
     std::ofstream(assets / "levels" / "levels.json") << R"({"ordered": ["001"], "random": ["001"]})";
     Engine::Assets::SetRoot(assets);

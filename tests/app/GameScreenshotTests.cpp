@@ -227,9 +227,9 @@ struct Moment {
     bool winShown = false;
     bool failShown = false;
     bool nextButtonShown = false;
-    int levelScore = 0;         // what the win screen says was earned
+    int levelScore = 0;  // what the win screen says was earned
     std::string rewardPercent;  // the reward progress the win screen shows, while the track lasts
-    Image shot;                 // empty without a renderer
+    Image shot;          // empty without a renderer
 };
 
 struct Outcome {

@@ -14,8 +14,8 @@ using Game::LevelErrors;
 // A small valid level; cases below break one thing in it.
 std::string Level(const std::string& objects, const std::string& extra = "",
                   const std::string& road = R"("road": {"width": 6, "points": [[0,0,0],[0,0,100]]})") {
-    return R"({"name": "Level T", "playerLevel": {"min": 1, "max": 60}, )" + road + R"(, "objects": [)" +
-           objects + "]" + extra + "}";
+    return R"({"name": "Level T", "playerLevel": {"min": 1, "max": 60}, )" + road + R"(, "objects": [)" + objects +
+           "]" + extra + "}";
 }
 
 struct BrokenCase {
@@ -50,44 +50,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{"syntax", R"({"name": "x", )", "", "not a usable JSON object"},
         BrokenCase{"top_array", "[1, 2]", "", "expected a JSON object"},
-        BrokenCase{
-            "missing_name",
-            R"({"playerLevel": {"min": 1, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": []})",
-            "name", "missing"},
-        BrokenCase{
-            "name_type",
-            R"({"name": 3, "playerLevel": {"min": 1, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": []})",
-            "name", "expected a string"},
+        BrokenCase{"missing_name", R"({"playerLevel": {"min": 1, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": []})",
+                   "name", "missing"},
+        BrokenCase{"name_type", R"({"name": 3, "playerLevel": {"min": 1, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": []})",
+                   "name", "expected a string"},
         BrokenCase{"unknown_top", Level(Coin, R"(, "colour": "#ffffff")"), "colour", "unknown field"},
-        BrokenCase{
-            "min_over_max",
-            R"({"name": "a", "playerLevel": {"min": 9, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": []})",
-            "playerLevel.max", "expected more than playerLevel.min"},
-        BrokenCase{"one_point", Level(Coin, "", R"("road": {"width": 6, "points": [[0,0,0]]})"),
-                   "road.points", "at least two points"},
+        BrokenCase{"min_over_max", R"({"name": "a", "playerLevel": {"min": 9, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": []})",
+                   "playerLevel.max", "expected more than playerLevel.min"},
+        BrokenCase{"one_point", Level(Coin, "", R"("road": {"width": 6, "points": [[0,0,0]]})"), "road.points",
+                   "at least two points"},
         BrokenCase{"point_text", Level(Coin, "", R"("road": {"width": 6, "points": [[0,0,0],[0,"a",9]]})"),
                    "road.points[1][1]", "expected a number"},
         BrokenCase{"road_width", Level(Coin, "", R"("road": {"width": -1, "points": [[0,0,0],[0,0,50]]})"),
                    "road.width", "from 2 to 30"},
-        BrokenCase{
-            "objects_not_array",
-            R"({"name": "a", "playerLevel": {"min": 1, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": {}})",
-            "objects", "expected an array"},
+        BrokenCase{"objects_not_array", R"({"name": "a", "playerLevel": {"min": 1, "max": 2}, "road": {"width": 6, "points": [[0,0,0],[0,0,50]]}, "objects": {}})",
+                   "objects", "expected an array"},
         BrokenCase{"unknown_kind", Level(Coin + R"(, {"kind": "teleporter", "at": 5})"), "objects[1].kind",
                    "unknown kind"},
         BrokenCase{"missing_kind", Level(R"({"at": 5})"), "objects[0].kind", "missing"},
-        BrokenCase{
-            "damage_string",
-            Level(Coin + "," + Coin + "," + Coin + "," + Coin +
-                  R"(, {"kind": "enemy", "at": 45, "side": 0, "numberLevel": 8, "damageAmount": "3"})"),
-            "objects[4].damageAmount", "expected a whole number"},
-        BrokenCase{"damage_fraction",
-                   Level(R"({"kind": "obstacle", "type": "Bump", "at": 5, "damageAmount": 2.5})"),
+        BrokenCase{"damage_string",
+                   Level(Coin + "," + Coin + "," + Coin + "," + Coin +
+                         R"(, {"kind": "enemy", "at": 45, "side": 0, "numberLevel": 8, "damageAmount": "3"})"),
+                   "objects[4].damageAmount", "expected a whole number"},
+        BrokenCase{"damage_fraction", Level(R"({"kind": "obstacle", "type": "Bump", "at": 5, "damageAmount": 2.5})"),
                    "objects[0].damageAmount", "whole number"},
         BrokenCase{"obstacle_no_damage", Level(R"({"kind": "obstacle", "type": "Bump", "at": 5})"),
                    "objects[0].damageAmount", "missing"},
-        BrokenCase{"obstacle_type",
-                   Level(R"({"kind": "obstacle", "type": "Lava", "at": 5, "damageAmount": 1})"),
+        BrokenCase{"obstacle_type", Level(R"({"kind": "obstacle", "type": "Lava", "at": 5, "damageAmount": 1})"),
                    "objects[0].type", "unknown obstacle type"},
         BrokenCase{"beyond_end", Level(R"({"kind": "collectable", "at": 150, "side": 0, "amount": 1})"),
                    "objects[0].at", "beyond the road's end"},
@@ -104,38 +93,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "objects[0].damageAmout", "unknown field"},
         BrokenCase{"enemy_level", Level(R"({"kind": "enemy", "at": 5, "side": 0, "numberLevel": 0})"),
                    "objects[0].numberLevel", "1 or more"},
-        BrokenCase{"roll",
-                   Level(R"({"kind": "enemy", "at": 5, "side": 0, "numberLevel": 2, "roll": "sideways"})"),
+        BrokenCase{"roll", Level(R"({"kind": "enemy", "at": 5, "side": 0, "numberLevel": 2, "roll": "sideways"})"),
                    "objects[0].roll", "expected one of"},
-        BrokenCase{
-            "mover_type",
-            Level(
-                R"({"kind": "obstacle", "type": "Smasher", "at": 5, "damageAmount": 1, "mover": {"type": "spin"}})"),
-            "objects[0].mover.type", "expected one of"},
-        BrokenCase{
-            "wide_obstacle",
-            Level(R"({"kind": "obstacle", "type": "Default", "at": 5, "damageAmount": 1, "width": 9})"),
-            "objects[0].width", "at most the road's"},
-        BrokenCase{"side_road_missing",
-                   Level(R"({"kind": "collectable", "road": "left", "at": 5, "side": 0, "amount": 1})"),
+        BrokenCase{"mover_type",
+                   Level(R"({"kind": "obstacle", "type": "Smasher", "at": 5, "damageAmount": 1, "mover": {"type": "spin"}})"),
+                   "objects[0].mover.type", "expected one of"},
+        BrokenCase{"wide_obstacle",
+                   Level(R"({"kind": "obstacle", "type": "Default", "at": 5, "damageAmount": 1, "width": 9})"),
+                   "objects[0].width", "at most the road's"},
+        BrokenCase{"side_road_missing", Level(R"({"kind": "collectable", "road": "left", "at": 5, "side": 0, "amount": 1})"),
                    "objects[0].road", "no side road named"},
-        BrokenCase{
-            "side_road_dup",
-            Level(
-                Coin,
-                R"(, "sideRoads": [{"name": "a", "width": 3, "points": [[0,0,0],[0,0,9]]}, {"name": "a", "width": 3, "points": [[0,0,0],[0,0,9]]}])"),
-            "sideRoads[1].name", "duplicate side road"},
-        BrokenCase{
-            "bonus_before_object",
-            Level(R"({"kind": "collectable", "at": 80, "side": 0, "amount": 1})", R"(, "bonus": {"at": 50})"),
-            "bonus.at", "after every object"},
-        BrokenCase{"gate_off_centre", Level(R"({"kind": "costumePreview", "at": 5, "side": 1})"),
-                   "objects[0].side", "unknown field"},
+        BrokenCase{"side_road_dup",
+                   Level(Coin, R"(, "sideRoads": [{"name": "a", "width": 3, "points": [[0,0,0],[0,0,9]]}, {"name": "a", "width": 3, "points": [[0,0,0],[0,0,9]]}])"),
+                   "sideRoads[1].name", "duplicate side road"},
+        BrokenCase{"bonus_before_object", Level(R"({"kind": "collectable", "at": 80, "side": 0, "amount": 1})", R"(, "bonus": {"at": 50})"),
+                   "bonus.at", "after every object"},
+        BrokenCase{"gate_off_centre", Level(R"({"kind": "costumePreview", "at": 5, "side": 1})"), "objects[0].side",
+                   "unknown field"},
         BrokenCase{"gate_beyond_end", Level(R"({"kind": "costumePreview", "at": 150})"), "objects[0].at",
                    "beyond the road's end"},
         BrokenCase{"colour", Level(Coin, R"(, "look": {"fog": "blue"})"), "look.fog", "expected a colour"},
-        BrokenCase{"sky_colour", Level(Coin, R"(, "look": {"sky": {"top": "#12"}})"), "look.sky.top",
-                   "colour"},
+        BrokenCase{"sky_colour", Level(Coin, R"(, "look": {"sky": {"top": "#12"}})"), "look.sky.top", "colour"},
         BrokenCase{"ground_word", Level(Coin, R"(, "look": {"ground": "green"})"), "look.ground",
                    "expected a colour"},
         BrokenCase{"ground_number", Level(Coin, R"(, "look": {"ground": 7})"), "look.ground",
@@ -181,8 +159,8 @@ TEST(LevelLoader, ReadsAValidLevelInMetresAndPercent) {
 
 TEST(LevelLoader, ReadsTheTryOnGateAcrossTheRoad) {
     Game::LevelErrors errors;
-    auto level = Game::ParseLevel(Level(Coin + R"(, {"kind": "costumePreview", "at": "50%"})"), "gate.json",
-                                  "gate", errors);
+    auto level = Game::ParseLevel(Level(Coin + R"(, {"kind": "costumePreview", "at": "50%"})"), "gate.json", "gate",
+                                  errors);
     ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
     ASSERT_EQ(level->objects.size(), 2u);
     EXPECT_EQ(level->objects[1].kind, Game::ObjectKind::CostumePreview);
