@@ -20,6 +20,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateHandler.h"
+#include "game/cosmetic/CosmeticManager.h"
+#include "game/cosmetic/LevelEndUIReciver.h"
 #include "game/economy/StartUpgradeManager.h"
 #include "game/input/HorizontalSwerveInputController.h"
 #include "game/level/CollectableController.h"
@@ -351,6 +353,9 @@ void AutoPlayer::BeginRun(Game::PlayerManager* player) {
         current.level = Engine::SatAdd(gm->ActiveSaveData()->levelNumber, 1);
     moneyAtStart = gm ? Balance(*gm) : 0;
     current.bestNumberLevel = player ? player->NumberLevel() : 0;
+    if (const Game::CosmeticManager* cosmetics = cosmeticManager.Get())
+        if (const Game::CostumeData* worn = cosmetics->GetCurrentCostumeData()) current.wears = worn->cosmeticName;
+    unlockedInRun.clear();
     runStartedAt = Time::TimeSinceStart();
     GatherTrackObjects();
 }
@@ -362,13 +367,42 @@ void AutoPlayer::EndRun(bool won, Game::PlayerManager* player) {
     if (Game::GameManager* gm = gameManager.Get()) current.money = Balance(*gm);
     current.moneyGained = current.money - moneyAtStart;
     current.seconds = Time::TimeSinceStart() - runStartedAt;
+    for (const Unlock& u : unlockedInRun) current.unlocked.push_back(u.name);
     runs.push_back(current);
+    ClaimUnlocked();
     collectables.clear();
     enemies.clear();
     obstacles.clear();
 }
 
+void AutoPlayer::WatchCosmetics() {
+    if (cosmeticManager) return;
+    cosmeticManager = World::Current().Find<Game::CosmeticManager>();
+    if (Game::CosmeticManager* cosmetics = cosmeticManager.Get())
+        subscriptions += cosmetics->OnCosmeticUnlocked.Connect([this](Game::CosmeticData& item) {
+            unlockedInRun.push_back({item.cosmeticName, item.CosmeticKind() == Game::ICosmeticData::Kind::Costume});
+        });
+}
+
+void AutoPlayer::ClaimUnlocked() {
+    Game::CosmeticManager* cosmetics = cosmeticManager.Get();
+    if (!cosmetics) return;
+    for (const Unlock& u : unlockedInRun) {
+        if (u.costume) {
+            if (Game::CostumeData* item = cosmetics->GetSpecificCostumeData(u.name)) {
+                cosmetics->PurchaseCostume(*item);
+                cosmetics->ChangeCurrentCostume(u.name);
+            }
+        } else if (Game::AccessoryData* item = cosmetics->GetSpesificAccessoryData(u.name)) {
+            cosmetics->PurchaseAccessory(*item);
+            cosmetics->ChangeCurrentAccessory(u.name);
+        }
+    }
+    unlockedInRun.clear();
+}
+
 void AutoPlayer::Update() {
+    WatchCosmetics();
     if (cooldownFrames > 0) {
         --cooldownFrames;
         return;
@@ -392,7 +426,9 @@ void AutoPlayer::Update() {
         tally.money = Balance(*gm);
     }
 
-    const bool winShown = ui->winPanel && ui->winPanel->ActiveInHierarchy();
+    // The reward progress panel stands in for the win panel while the reward track lasts.
+    const bool progressShown = ui->progressRoot && ui->progressRoot->ActiveInHierarchy();
+    const bool winShown = (ui->winPanel && ui->winPanel->ActiveInHierarchy()) || progressShown;
     const bool failShown = ui->gameOverPanel && ui->gameOverPanel->ActiveInHierarchy();
     if (winShown || failShown) {
         LiftFinger();
@@ -402,8 +438,10 @@ void AutoPlayer::Update() {
             cooldownFrames = 60;  // let the screen settle, as a player would read it
             return;
         }
-        PressButtonCentre(winShown ? static_cast<Component*>(ui->nextLevelButton.Get())
-                                   : static_cast<Component*>(ui->restartButton.Get()));
+        const Component* next = ui->nextLevelButton.Get();
+        if (progressShown)
+            if (auto* panel = ui->progressRoot->GetComponentInChildren<Game::LevelEndUIReciver>()) next = panel->nextButton.Get();
+        PressButtonCentre(winShown ? next : static_cast<Component*>(ui->restartButton.Get()));
         return;
     }
     switch (state->CurrentState()) {
@@ -448,6 +486,8 @@ std::string AutoPlayer::Describe(const RunRecord& run) {
         << " (best " << run.bestNumberLevel << "), money " << run.money << " (" << (run.moneyGained >= 0 ? "+" : "")
         << run.moneyGained << "), " << std::fixed << std::setprecision(1) << run.seconds << " s, upgrades "
         << run.upgradesBought << " bought, " << run.moneySpent << " spent";
+    if (!run.wears.empty()) out << ", wears " << run.wears;
+    for (const std::string& name : run.unlocked) out << ", unlocked " << name;
     return out.str();
 }
 

@@ -17,6 +17,8 @@ class SyntheticInput;
 }  // namespace Engine
 namespace Game {
 class CollectableController;
+class CosmeticData;
+class CosmeticManager;
 class EnemyBase;
 class GameManager;
 class UIManager;
@@ -38,6 +40,8 @@ struct RunRecord {
     double seconds = 0;       // simulated time from the first touch to the end screen
     int32_t upgradesBought = 0;  // start-upgrade levels bought before the run
     int32_t moneySpent = 0;      // what they cost
+    std::string wears;        // the costume the ball wore; empty without cosmetics
+    std::vector<std::string> unlocked;  // items the level-end reward track unlocked in the run
 };
 
 // What the built-in player does with its money before a run.
@@ -97,6 +101,10 @@ private:
     bool Shop();
     void CountPurchase();
     void LiftFinger();
+    // Notes what the cosmetic track unlocks, and wears each unlocked item as a player claiming the
+    // reward would.
+    void WatchCosmetics();
+    void ClaimUnlocked();
     Engine::Vec2 ScreenCentre() const;
 
     Phase phase = Phase::Waiting;
@@ -119,6 +127,12 @@ private:
     int shopMisses = 0;
     Engine::Ref<Game::UIManager> uiManager;
     Engine::Ref<Game::GameManager> gameManager;
+    Engine::Ref<Game::CosmeticManager> cosmeticManager;
+    struct Unlock {
+        std::string name;
+        bool costume = true;
+    };
+    std::vector<Unlock> unlockedInRun;
     // What the road holds, gathered once when a run starts: the level builds it all up front.
     struct Tracked {
         const Engine::GameObject* object = nullptr;

@@ -21,6 +21,9 @@
 #include "game/core/LevelManager.h"
 #include "game/core/ScreenLoader.h"
 #include "game/core/bindings/GameManagerEventBinders.h"
+#include "game/cosmetic/CosmeticCatalogue.h"
+#include "game/cosmetic/CosmeticManager.h"
+#include "game/cosmetic/CosmeticPrefabs.h"
 #include "game/economy/ScoreManager.h"
 #include "game/economy/UpgradeAssets.h"
 #include "game/economy/UpgradeManager.h"
@@ -82,6 +85,7 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
     std::vector<Game::UpgradeAssetError> upgradeErrors;
     managers->AddComponent<Game::UpgradeManager>()->SetAuthoredUpgrades(Game::UpgradeAssets::LoadFrameworkUpgrades(upgradeErrors));
     for (const auto& e : upgradeErrors) Log::Error("Upgrades: " + e.Message());
+    managers->AddComponent<Game::CosmeticManager>();
     managers->AddComponent<Game::InputManager>();
     auto* pool = managers->AddComponent<Game::PoolManager>();
     Game::CoinPrefab::AddPool(*pool);
@@ -92,6 +96,7 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
         auto* money = ui->gameScoreText.Get();
         Game::CoinPrefab::CreateSpawner(*canvas, money ? money->GetComponent<Ui::RectTransform>() : nullptr);
     }
+    Instantiate(Game::CosmeticPrefabs::SpecialOfferStand);
     scene.CreateObject("GameManager")->AddComponent<Game::GameManager>();
 }
 
@@ -102,6 +107,7 @@ std::vector<std::string> GameProgram::CheckContent() {
     for (const auto& e : Game::BallSettingsAssets::ValidateShipped())
         problems.push_back(e.file + ": " + e.fieldPath + ": " + e.expected);
     for (const auto& e : Game::UpgradeAssets::ValidateShipped()) problems.push_back(e.Message());
+    for (const auto& e : Game::CosmeticCatalogue::ValidateShipped()) problems.push_back(e.Message());
     return problems;
 }
 
@@ -146,6 +152,8 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     Game::SoundPrefabs::Register();
     Game::CameraPrefabs::Register();
     Game::CoinPrefab::Register();
+    // Before the game canvas is built: the win screen takes in the reward progress panel.
+    Game::CosmeticPrefabs::Register(*Game::CosmeticCatalogue::Shipped());
     Game::RegisterGameManagerEventBinders();
     Game::PlayFx::UseAudioManager<Game::AudioManager>();
     Game::PlayFx::UseHapticManager<Game::HapticManager>();

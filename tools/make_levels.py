@@ -235,7 +235,30 @@ def road_points(length, wiggle, seed):
     return pts
 
 
+# Where each level's try-on gate stands across the road (metres): shown only on the level whose
+# end completes a cosmetic reward. A gate never stands on a fork or on rails, where the ball may not
+# pass it; it moves on past them.
+GATES = {"001": 267.0, "002": 260.0, "003": 260.0, "004": 266.0, "005": 273.0, "006": 297.0,
+         "007": 329.0, "008": 336.0, "009": 356.0, "010": 393.0, "r01": 264.0, "r02": 260.0,
+         "r03": 273.0, "r04": 265.0, "r05": 280.0}
+
+
+def gate_at(at, spans):
+    moved = True
+    while moved:
+        moved = False
+        for start, end in spans:
+            if start - 3 <= at <= end + 3:
+                at, moved = end + 6, True
+    return round(float(at), 1)
+
+
 def write(file_id, name, plan, palette, wiggle, seed, side_roads=None, tail=30.0, pmax=None):
+    spans = [(f[0], f[1]) for f in plan.forks] + [(r["from"], r["to"]) for r in plan.railways]
+    if side_roads:
+        spans += [(r["along"][0][0], r["along"][-1][0]) for r in side_roads["roads"]]
+    if file_id in GATES:
+        plan.add(kind="costumePreview", at=gate_at(GATES[file_id], spans))
     length = plan.at + tail
     # Make the road as long as the plan; the spline is a little longer than its chords, never shorter.
     plan.decorations(until=length - 10)

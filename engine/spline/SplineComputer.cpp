@@ -10,11 +10,6 @@ namespace Engine {
 
 namespace {
 
-double SplinePercent::Clamp01(double v) {
-    if (!(v > 0.0)) return 0.0;  // also NaN
-    return v > 1.0 ? 1.0 : v;
-}
-
 float DistanceSquaredToBox(const Vec3& p, const Vec3& lo, const Vec3& hi) {
     const Vec3 q = glm::clamp(p, lo, hi);
     const Vec3 d = p - q;

@@ -13,6 +13,7 @@
 #include "game/content/ContentLook.h"
 #include "game/content/ContentPrefabs.h"
 #include "game/content/ContentTuning.h"
+#include "game/cosmetic/CosmeticPrefabs.h"
 #include "game/input/HorizontalSwerveInputController.h"
 #include "game/input/HorizontalSwerveSettings.h"
 #include "game/level/BreakableActor.h"
@@ -99,6 +100,10 @@ void BuildPlayerBall(Engine::GameObject& root) {
         .SetLocalEulerAngles(Engine::Vec3(0, 0, 90));
     locomotion->SetBumpTransform(&bump.GetTransform());
     locomotion->SetTargetTransform(&visual.GetTransform());
+    // What the ball wears sits on "Size", so it grows with the ball but does not roll with it; a
+    // costume's trail follows behind, at a size of its own.
+    Engine::GameObject& trail = Child(root, "Trail", Engine::Vec3(0, 0.5f, 0));
+    CosmeticPrefabs::DressBall(root, size.GetTransform(), trail.GetTransform());
 
     // The label's own root is what the ball hides at death and at the end of the bonus section.
     NumberLevelText& label = AddNumberLabel(Child(root, "LabelRoot"), Engine::Vec3(0, 1.75f, 0), 0.8f);

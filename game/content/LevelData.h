@@ -11,7 +11,8 @@ namespace Game {
 // What a level file holds once it has been read and checked. Everything is in metres: along the
 // road from its start (`at`) and sideways from its centre line (`side`, positive to the right).
 
-enum class ObjectKind { Collectable, Enemy, Obstacle, SpeedBoost, Glass, Wall, Decoration };
+// CostumePreview: the try-on gate, shown only on the level where a level-end reward completes.
+enum class ObjectKind { Collectable, Enemy, Obstacle, SpeedBoost, Glass, Wall, Decoration, CostumePreview };
 
 // The eleven obstacle kinds, numbered as the player manager's obstacle types.
 enum class ObstacleKind : int32_t {

@@ -13,8 +13,8 @@
 namespace Game {
 namespace {
 
-constexpr std::array<std::string_view, 7> KindNames = {"collectable", "enemy", "obstacle", "speedBoost",
-                                                       "glass",       "wall",  "decoration"};
+constexpr std::array<std::string_view, 8> KindNames = {"collectable", "enemy", "obstacle",   "speedBoost",
+                                                       "glass",       "wall",  "decoration", "costumePreview"};
 constexpr std::array<std::string_view, ObstacleKindCount> ObstacleNames = {
     "Default",  "Bump",      "Cylinder", "GroundSpike", "GroundSpikeTriple", "RotatorCenter",
     "RotatorStick", "SideSpike", "Smasher", "Stabba",   "BreakableDoor"};
@@ -553,6 +553,10 @@ private:
                     obj.size = static_cast<float>(*s);
                 }
                 ReadMover(o, path, obj.mover);
+                break;
+            case ObjectKind::CostumePreview:
+                // A gate across the whole road.
+                reader.KnownKeys(o, path, {"kind", "at"});
                 break;
         }
         if (obj.kind == ObjectKind::Enemy || obj.kind == ObjectKind::Obstacle) {

@@ -19,6 +19,7 @@
 #include "game/content/RoadBounds.h"
 #include "game/core/BaseLevelManager.h"
 #include "game/level/AuthoringComponents.h"
+#include "game/cosmetic/CosmeticPrefabs.h"
 #include "game/level/CollectableController.h"
 #include "game/level/EnemyBase.h"
 #include "game/level/Level.h"
@@ -175,6 +176,16 @@ void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engi
                                                                   : Box();
             Engine::GameObject& shape = AddShape(go, "Shape", mesh, level.look.side, Vec3(0, o.size * 0.5f, 0), Vec3(o.size));
             AddMover(go, o.mover, shape.GetTransform());
+            break;
+        }
+        case ObjectKind::CostumePreview: {
+            // Only a build with the cosmetics has the gate; without them the level simply has none.
+            if (!Engine::Prefabs::Has(CosmeticPrefabs::PreviewGate)) break;
+            Engine::GameObject* go = Engine::Instantiate(CosmeticPrefabs::PreviewGate, &objects.GetTransform());
+            go->AddComponent<Engine::SplinePositioner>();
+            LevelObject centred = o;
+            centred.side = 0;
+            PlaceOnRoad(*go, spline, centred);
             break;
         }
     }

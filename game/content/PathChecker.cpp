@@ -42,7 +42,8 @@ Footprint MakeFootprint(const LevelObject& o, const PathSettings& s) {
         case ObjectKind::SpeedBoost: half = ContentTuning::BoosterWidth * 0.5f; break;
         case ObjectKind::Glass:
         case ObjectKind::Wall: half = o.width * 0.5f; break;
-        case ObjectKind::Decoration: half = 0; break;
+        case ObjectKind::Decoration:
+        case ObjectKind::CostumePreview: half = 0; break;
     }
     f.left = o.side + from - half;
     f.right = o.side + to + half;
@@ -122,7 +123,8 @@ LaneResult TryLane(const std::vector<Footprint>& row, float lane, int32_t level)
                 break;
             case ObjectKind::Glass:
             case ObjectKind::Wall:
-            case ObjectKind::Decoration: break;
+            case ObjectKind::Decoration:
+            case ObjectKind::CostumePreview: break;
         }
         if (!r.allowed) break;
     }
@@ -217,7 +219,7 @@ PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings, 
     }
     std::vector<Footprint> prints;
     for (const LevelObject& o : level.objects) {
-        if (o.kind == ObjectKind::Decoration) continue;
+        if (o.kind == ObjectKind::Decoration || o.kind == ObjectKind::CostumePreview) continue;
         int road = -1;
         if (!o.road.empty()) {
             for (size_t i = 0; i < level.sideRoads.size(); ++i)

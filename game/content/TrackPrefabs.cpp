@@ -15,6 +15,7 @@
 #include "game/content/ContentPrefabs.h"
 #include "game/content/ContentTuning.h"
 #include "game/content/TrackPrefabs.h"
+#include "game/cosmetic/CosmeticPrefabs.h"
 #include "game/level/BreakableController.h"
 #include "game/level/CollectableController.h"
 #include "game/level/Obstacles.h"
@@ -150,6 +151,8 @@ void BuildCollectable(Engine::GameObject& root) {
         .SetLocalEulerAngles(Vec3(180, 0, 0));
     auto* spin = gem.AddComponent<Rotator>();
     spin->rotateAngle = 90;
+    // The worn costume may dress the gems too.
+    CosmeticPrefabs::DecorateCollectable(root, gem.GetTransform());
     AddNumberLabel(root, Vec3(0, 1.5f, 0), 0.45f);
 }
 

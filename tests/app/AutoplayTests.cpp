@@ -4,13 +4,17 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "app/AutoPlayer.h"
 #include "app/GameProgram.h"
 #include "app/GameSession.h"
 #include "engine/storage/Assets.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/DataFolder.h"
+#include "game/cosmetic/CosmeticControllers.h"
+#include "game/cosmetic/CostumePreviewTrigger.h"
 
 namespace {
 
@@ -56,6 +60,58 @@ protected:
 
     fs::path data;
 };
+
+// From a fresh save the built-in player wins level after level; the reward track unlocks its first
+// costume with level 3, the player claims it, and from then on the ball wears it.
+TEST_F(AutoplayTest, WinningLevelsUnlocksACostumeAndTheBallWearsIt) {
+    App::SessionOptions options;
+    options.autoplay = true;
+    options.seed = 7;
+    GameSession session(options, nullptr);
+    session.Start();
+    auto* player = session.Autoplayer();
+    // Where the try-on gate opened (the run it opened in, counted from 0) and whether the ball took it.
+    std::set<size_t> gateOpenIn;
+    bool triedOn = false;
+    for (int frame = 0; frame < 60 * 60 * 10 && player->Runs().size() < 3; ++frame) {
+        session.Frame();
+        if (const auto* gate = session.World().Find<Game::CostumePreviewTrigger>()) {
+            if (gate->CanTrigger()) gateOpenIn.insert(player->Runs().size());
+            triedOn = triedOn || gate->IsTriggered();
+        }
+    }
+    EXPECT_EQ(gateOpenIn, std::set<size_t>{2}) << "the gate opens only on the level whose reward completes";
+    EXPECT_TRUE(triedOn) << "the ball rolled through the open gate";
+    const auto& runs = player->Runs();
+    ASSERT_EQ(runs.size(), 3u);
+    for (const RunRecord& run : runs) ASSERT_TRUE(run.won) << App::AutoPlayer::Describe(run);
+    EXPECT_EQ(runs[0].wears, "Classic");
+    EXPECT_TRUE(runs[0].unlocked.empty());
+    EXPECT_TRUE(runs[1].unlocked.empty());
+    EXPECT_EQ(runs[2].unlocked, std::vector<std::string>{"Stripes"}) << App::AutoPlayer::Describe(runs[2]);
+    EXPECT_NE(App::AutoPlayer::Describe(runs[2]).find(", wears Classic, unlocked Stripes"),
+              std::string::npos);
+
+    // The next level comes up with the ball in its new costume: an object with a look of its own
+    // under the ball, where the default put nothing to see.
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        session.Frame();
+        const auto* wearer = session.World().Find<Game::PlayerCostumeWearer>();
+        if (wearer && wearer->ShownCostume() == "Stripes" && wearer->GetCosmeticObject()) break;
+    }
+    const auto* wearer = session.World().Find<Game::PlayerCostumeWearer>();
+    ASSERT_NE(wearer, nullptr);
+    EXPECT_EQ(wearer->ShownCostume(), "Stripes");
+    ASSERT_NE(wearer->GetCosmeticObject(), nullptr);
+    EXPECT_FALSE(
+        wearer->GetCosmeticObject()->GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>().empty());
+    // It is the player's choice now, kept in the cosmetic save.
+    std::ifstream save(data / "CosmeticSaveFile.vantor");
+    const std::string text((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"CurrentCostume\":\"Stripes\""), std::string::npos);
+    EXPECT_NE(text.find("\"Stripes,1,1,1/\""), std::string::npos);
+    EXPECT_NE(text.find("\"LastUnlockedCosmeticLevel\":3"), std::string::npos);
+}
 
 class EveryShippedLevel : public AutoplayTest, public ::testing::WithParamInterface<int> {};
 

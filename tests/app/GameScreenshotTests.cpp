@@ -32,6 +32,7 @@
 #include "game/core/GameState.h"
 #include "game/core/GameStateHandler.h"
 #include "game/core/LoadingStateHandler.h"
+#include "game/cosmetic/LevelEndUIReciver.h"
 #include "game/level/CollectableController.h"
 #include "game/player/PlayerManager.h"
 #include "game/presentation/UIManager.h"
@@ -227,6 +228,7 @@ struct Moment {
     bool failShown = false;
     bool nextButtonShown = false;
     int levelScore = 0;  // what the win screen says was earned
+    std::string rewardPercent;  // the reward progress the win screen shows, while the track lasts
     Image shot;          // empty without a renderer
 };
 
@@ -253,10 +255,19 @@ Moment Capture(App::GameSession& session) {
         if (!c->ForSideRoad() && !c->IsDestroying()) ++m.collectablesLeft;
     if (const Game::UIManager* ui = Ui(session)) {
         m.hintShown = Shown(ui->tutorialObj);
-        m.winShown = Shown(ui->winPanel);
+        // While the reward track lasts, its progress panel stands in for the win panel.
+        const bool progress = Shown(ui->progressRoot);
+        m.winShown = Shown(ui->winPanel) || progress;
         m.failShown = Shown(ui->gameOverPanel);
         m.levelScore = ui->LevelScore();
-        if (const auto* next = ui->nextLevelButton.Get())
+        const Engine::Ui::Button* nextButton = ui->nextLevelButton.Get();
+        if (progress) {
+            if (const auto* panel = ui->progressRoot->GetComponentInChildren<Game::LevelEndUIReciver>()) {
+                nextButton = panel->nextButton.Get();
+                if (const auto* label = panel->percentText.Get()) m.rewardPercent = label->Text();
+            }
+        }
+        if (const auto* next = nextButton)
             m.nextButtonShown = next->GetGameObject().ActiveInHierarchy() &&
                                 next->GetComponent<Engine::Ui::RectTransform>() &&
                                 next->GetComponent<Engine::Ui::RectTransform>()->LaidOut();
@@ -325,7 +336,7 @@ Outcome PlayLevelOne(Engine::Platform* platform, const FingerScript& script) {
             if (t == MidRunFrame) out.midRun = Capture(session);
             const Game::UIManager* ui = Ui(session);
             lost = ui && Shown(ui->gameOverPanel);
-            if (winShownAt < 0 && ui && Shown(ui->winPanel)) winShownAt = t;
+            if (winShownAt < 0 && ui && (Shown(ui->winPanel) || Shown(ui->progressRoot))) winShownAt = t;
             // Every touch of the script has been made, and the win card has come to rest.
             settled = winShownAt >= 0 && t >= MidRunFrame && t >= script.Length() &&
                       t - winShownAt >= WinSettleFrames;
@@ -476,6 +487,8 @@ protected:
         EXPECT_FALSE(run.winPanel.failShown);
         EXPECT_TRUE(run.winPanel.nextButtonShown) << "the win screen offers the next level";
         EXPECT_GT(run.winPanel.levelScore, 0) << "the bonus walls paid";
+        // The first reward comes with level 3: a third of the way there after level 1.
+        EXPECT_EQ(run.winPanel.rewardPercent, "33%");
     }
 
     fs::path data;

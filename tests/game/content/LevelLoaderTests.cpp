@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "sideRoads[1].name", "duplicate side road"},
         BrokenCase{"bonus_before_object", Level(R"({"kind": "collectable", "at": 80, "side": 0, "amount": 1})", R"(, "bonus": {"at": 50})"),
                    "bonus.at", "after every object"},
+        BrokenCase{"gate_off_centre", Level(R"({"kind": "costumePreview", "at": 5, "side": 1})"), "objects[0].side",
+                   "unknown field"},
+        BrokenCase{"gate_beyond_end", Level(R"({"kind": "costumePreview", "at": 150})"), "objects[0].at",
+                   "beyond the road's end"},
         BrokenCase{"colour", Level(Coin, R"(, "look": {"fog": "blue"})"), "look.fog", "expected a colour"},
         BrokenCase{"sky_colour", Level(Coin, R"(, "look": {"sky": {"top": "#12"}})"), "look.sky.top", "colour"},
         BrokenCase{"ground_word", Level(Coin, R"(, "look": {"ground": "green"})"), "look.ground",
@@ -230,6 +234,18 @@ TEST(LevelLoader, ReadsAValidLevelInMetresAndPercent) {
     EXPECT_FLOAT_EQ(level->objects[2].mover.speed, 90.0f);
     EXPECT_NEAR(level->bonusAt, level->roadLength, 1e-6);
     EXPECT_NEAR(level->look.fog.z, 1.0f, 1e-6);
+}
+
+TEST(LevelLoader, ReadsTheTryOnGateAcrossTheRoad) {
+    Game::LevelErrors errors;
+    auto level = Game::ParseLevel(Level(Coin + R"(, {"kind": "costumePreview", "at": "50%"})"), "gate.json", "gate",
+                                  errors);
+    ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
+    ASSERT_EQ(level->objects.size(), 2u);
+    EXPECT_EQ(level->objects[1].kind, Game::ObjectKind::CostumePreview);
+    EXPECT_EQ(Game::ObjectKindName(level->objects[1].kind), "costumePreview");
+    EXPECT_NEAR(level->objects[1].at, level->roadLength * 0.5, 1e-6);
+    EXPECT_EQ(level->objects[1].side, 0.0f);
 }
 
 TEST(LevelLoader, TheGroundColourIsReadOrLeftAtItsDefault) {

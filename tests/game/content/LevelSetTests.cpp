@@ -51,7 +51,7 @@ TEST(ShippedLevels, UseEveryObstacleKindAndObjectKind) {
             sideRoadCollectable = sideRoadCollectable || (o.kind == Game::ObjectKind::Collectable && !o.road.empty());
         }
     EXPECT_EQ(obstacles.size(), static_cast<size_t>(Game::ObstacleKindCount));
-    EXPECT_EQ(kinds.size(), 7u);
+    EXPECT_EQ(kinds.size(), 8u);  // every kind, the try-on gate too
     EXPECT_TRUE(sideRoadCollectable);
 }
 
