@@ -45,15 +45,6 @@ namespace Ui = Engine::Ui;
 namespace P = ShellPalette;
 using namespace ShellWidgets;
 
-constexpr Vec2 Top{0.5f, 0.0f};
-constexpr Vec2 Bottom{0.5f, 1.0f};
-constexpr Vec2 Center{0.5f, 0.5f};
-constexpr Color White = Engine::Colors::White;
-
-Color WithAlpha(Color c, float a) {
-    c.w = a;
-    return c;
-}
 
 Ui::IconKind IconNamed(const std::string& name) {
     static const std::pair<const char*, Ui::IconKind> icons[] = {

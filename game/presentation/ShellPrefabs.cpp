@@ -30,15 +30,6 @@ namespace Ui = Engine::Ui;
 namespace P = ShellPalette;
 using namespace ShellWidgets;
 
-constexpr Vec2 Top{0.5f, 0.0f};
-constexpr Vec2 Bottom{0.5f, 1.0f};
-constexpr Vec2 Center{0.5f, 0.5f};
-constexpr Color White = Engine::Colors::White;
-
-Color WithAlpha(Color c, float a) {
-    c.w = a;
-    return c;
-}
 
 // The art is made for a 1080 x 1920 portrait screen; see CanvasOrientationMatch for other shapes.
 void MakeCanvasRoot(GameObject& root, int sortOrder) {

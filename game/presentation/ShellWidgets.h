@@ -14,6 +14,18 @@
 // with a soft shadow, pill buttons with a darker lip, bold white text.
 namespace Game::ShellWidgets {
 
+// Where the screens anchor their parts (0..1 in the parent, y down).
+inline constexpr Engine::Vec2 Top{0.5f, 0.0f};
+inline constexpr Engine::Vec2 Bottom{0.5f, 1.0f};
+inline constexpr Engine::Vec2 Center{0.5f, 0.5f};
+inline constexpr Engine::Color White = Engine::Colors::White;
+
+// `c` with opacity `a`.
+inline Engine::Color WithAlpha(Engine::Color c, float a) {
+    c.w = a;
+    return c;
+}
+
 // The bold face as a family of its own, for labels without markup; null when no fonts loaded.
 const Engine::FontFamily* BoldFamily();
 

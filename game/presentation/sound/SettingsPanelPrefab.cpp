@@ -29,9 +29,6 @@ namespace Ui = Engine::Ui;
 namespace P = ShellPalette;
 using namespace ShellWidgets;
 
-constexpr Vec2 Top{0.5f, 0.0f};
-constexpr Vec2 Bottom{0.5f, 1.0f};
-constexpr Vec2 Center{0.5f, 0.5f};
 constexpr Vec2 Left{0.0f, 0.5f};
 constexpr Vec2 Right{1.0f, 0.5f};
 constexpr Vec2 CardSize{860.0f, 1000.0f};
