@@ -7,6 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/Assets.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Log.h"
 #include "engine/ui/UiSystem.h"
@@ -120,12 +121,13 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     : services(std::make_unique<Services>()), world(w) {
     services->window = options.window;
     services->onlyLevel = options.level;
-    for (const std::string& line :
-         ::Services::RemoteConfig::Configure(options.remoteConfig, options.remoteOverrides))
-        Log::Warning(line);
+    // Configure logs each of its problems itself.
+    (void)::Services::RemoteConfig::Configure(options.remoteConfig, options.remoteOverrides);
 
     // Analytics and attribution go to the data folder; the publisher's secret never leaves memory.
     const auto data = DataFolder::Path();
+    // Writes cut short by a crash leave their temporaries; the files they were for are whole.
+    RemoveStaleTemporaries(data);
     const auto settings = ::Services::PublisherSettings::Load(data / "settings.json");
     services->analytics = std::make_unique<::Services::JsonLinesAnalytics>(data / "analytics.jsonl");
     services->analytics->WriteSessionHeader(settings.gameId, settings.HasSecret());

@@ -1,5 +1,5 @@
-#include <CLI/CLI.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "app/Bench.h"
 #include "app/DemoScene.h"
 #include "app/GameProgram.h"
+#include "app/Replay.h"
 #include "app/WindowRun.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     bool demo = false;
     bool validateLevels = false;
     bool bench = false;
+    std::string recordFile;
+    std::string replayFile;
     cli.add_option("--frames", run.frames, "Stop after this many frames (1/60 s each; 0: no limit)")
         ->check(CLI::Range(0, 100000000));
     cli.add_option("--runs", run.runs,
@@ -76,12 +79,19 @@ int main(int argc, char** argv) {
     cli.add_option("--height", run.height, "Window height in pixels")->check(CLI::Range(120, 8192));
     cli.add_option("--screenshot", run.screenshot,
                    "Play --frames frames offscreen, save the last as PNG, quit");
+    cli.add_option(
+        "--record", recordFile,
+        "Play headless with the built-in player and keep the run (seed, options, every input with its "
+        "frame) in FILE");
+    cli.add_option("--replay", replayFile,
+                   "Play a run kept with --record back headless, print its end line and whether it matches");
     CLI11_PARSE(cli, argc, argv);
 
     // Measuring must not play into the player's own save.
     const bool benchData = bench && dataDir.empty();
     if (benchData)
-        dataDir = (std::filesystem::temp_directory_path() / ("vantor-roll-bench-" + std::to_string(getpid()))).string();
+        dataDir = (std::filesystem::temp_directory_path() / ("vantor-roll-bench-" + std::to_string(getpid())))
+                      .string();
     if (!dataDir.empty()) Engine::DataFolder::SetOverride(dataDir);
     if (!assetsDir.empty()) Engine::Assets::SetRoot(assetsDir);
     if (!remoteConfig.empty()) run.game.remoteConfig = remoteConfig;
@@ -95,15 +105,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (validateLevels) {
-        std::cout << "levels, ball settings and upgrades are valid\n";
+        std::cout << "levels, ball settings, upgrades and cosmetics are valid\n";
         return 0;
     }
     const int levelCount = App::GameProgram::ShippedLevelCount();
     if (run.game.level > levelCount) {
-        std::cerr << "--level " << run.game.level << ": there are " << levelCount << " levels (1 to " << levelCount
-                  << ")\n";
+        std::cerr << "--level " << run.game.level << ": there are " << levelCount << " levels (1 to "
+                  << levelCount << ")\n";
         return 1;
     }
+    if (!replayFile.empty()) return App::ReplayHeadless(replayFile, std::cout);
+    if (!recordFile.empty()) return App::RecordHeadless(run, recordFile);
     if (bench) {
         const int code = App::RunBench(run, !headless);
         std::error_code ignored;

@@ -3,19 +3,22 @@
 // level; exits with 1 when a file is invalid, a level cannot be won, or a level plays shorter than 25 s or
 // longer than 45 s.
 //
-//   vantor_level_check [assets/levels] [--steps]
+//   vantor_level_check [LEVELS-FOLDER] [--steps]     (default: the levels of the assets root)
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "engine/storage/Assets.h"
 #include "game/content/LevelSet.h"
 #include "game/content/PathChecker.h"
 
 int main(int argc, char** argv) {
-    std::string folder = "assets/levels";
+    std::string folder = (Engine::Assets::Root() / "levels").string();
     bool steps = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--steps") == 0) steps = true;
-        else folder = argv[i];
+        if (std::strcmp(argv[i], "--steps") == 0)
+            steps = true;
+        else
+            folder = argv[i];
     }
     const Game::LevelSet set = Game::LoadLevelSet(folder);
     for (const std::string& line : set.ErrorLines()) std::fprintf(stderr, "%s\n", line.c_str());

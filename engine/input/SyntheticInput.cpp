@@ -17,6 +17,7 @@ void SyntheticInput::OnInput() {
     if (frames.empty()) return;
     const Vec2 size = input->ScreenSize();
     for (const Step& s : frames.front()) {
+        if (tap) tap(s);
         if (s.isKey)
             input->QueueKey(s.key, s.down);
         else

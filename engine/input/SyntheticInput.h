@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
     // The point at fraction t (0..1) of a polyline's length.
     static Vec2 PointAlong(const std::vector<Vec2>& path, float t);
 
-private:
+    // One event as it is handed to the input system (pointer positions in game screen pixels).
     struct Step {
         bool isKey = false;
         int64_t fingerId = 0;
@@ -65,9 +66,18 @@ private:
         std::string key;
         bool down = false;
     };
+
+    // Called with every event in the frame it is handed over, so a run can be recorded and fed
+    // back frame for frame.
+    void SetTap(std::function<void(const Step&)> tap) { this->tap = std::move(tap); }
+    // Hands `step` over in the next input phase, as the scripted calls do.
+    void Queue(const Step& step) { Add(0, step); }
+
+private:
     void Add(int frame, Step step);
 
     InputSystem* input;
+    std::function<void(const Step&)> tap;
     std::vector<std::vector<Step>> frames;  // [0] is the next frame
 };
 

@@ -1,12 +1,14 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -131,7 +133,8 @@ WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view 
     }
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error) {
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error,
+                                    std::size_t maxBytes) {
     auto failed = [&](const std::string& why) -> std::optional<std::string> {
         if (error) *error = "cannot read " + path.string() + ": " + why;
         return std::nullopt;
@@ -150,6 +153,11 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
             ::close(fd);
             return failed(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
         }
+        const auto tooLarge = [&] {
+            ::close(fd);
+            return failed("it is larger than " + std::to_string(maxBytes) + " bytes");
+        };
+        if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
         std::string content;
         content.reserve(static_cast<std::size_t>(info.st_size));
         char buffer[16384];
@@ -163,6 +171,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
                 return failed(SystemError(code));
             }
             content.append(buffer, static_cast<std::size_t>(n));
+            if (content.size() > maxBytes) return tooLarge();  // it grew while being read
         }
         ::close(fd);
         return content;
@@ -174,6 +183,37 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
 void SetAtomicWriteObserver(AtomicWriteObserver observer) {
     std::lock_guard lock(observerMutex);
     writeObserver = std::move(observer);
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& directory) {
+    int removed = 0;
+    try {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+            const std::string name = entry.path().filename().string();
+            const auto mark = name.rfind(".tmp-");
+            if (mark == std::string::npos || mark == 0) continue;
+            // "<pid>-<counter>", both decimal: anything else is not ours.
+            const std::string rest = name.substr(mark + 5);
+            const auto dash = rest.find('-');
+            if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) continue;
+            if (rest.find_first_not_of("0123456789-") != std::string::npos ||
+                rest.find('-', dash + 1) != std::string::npos)
+                continue;
+            const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+            if (pid <= 0) continue;
+            // A writer still running (or a pid taken again since) may be about to rename it.
+            if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+            if (!entry.is_regular_file(ec)) continue;
+            if (std::filesystem::remove(entry.path(), ec)) {
+                ++removed;
+                Log::Info("removed " + entry.path().string() + ", left by an interrupted write");
+            }
+        }
+    } catch (const std::exception& e) {
+        Log::Warning("could not clear interrupted writes in " + directory.string() + ": " + e.what());
+    }
+    return removed;
 }
 
 void SetAtomicWriteFault(const AtomicWriteFault& fault) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -32,9 +33,15 @@ WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view 
 using AtomicWriteObserver = std::function<void(const std::filesystem::path&)>;
 void SetAtomicWriteObserver(AtomicWriteObserver observer);
 
-// The whole file, or nothing if it is missing, not a regular file or unreadable (`error` says why).
+// The whole file, or nothing if it is missing, not a regular file, unreadable or longer than
+// `maxBytes` (`error` says why). Never throws.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr,
+                                    std::size_t maxBytes = SIZE_MAX);
+
+// Removes the temporaries ("<name>.tmp-<pid>-<n>") that a writer killed mid-write left in
+// `directory`, when their process is gone; files of a live writer are kept. Returns how many went.
 // Never throws.
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
+int RemoveStaleTemporaries(const std::filesystem::path& directory);
 
 // Fault injection for tests of interrupted writes. While set, every WriteFileAtomic in the process
 // obeys it; reset with ClearAtomicWriteFault().

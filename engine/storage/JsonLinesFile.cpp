@@ -13,8 +13,8 @@
 
 namespace Engine {
 
-JsonLinesFile::JsonLinesFile(std::filesystem::path p, std::string l)
-    : path(std::move(p)), label(std::move(l)) {}
+JsonLinesFile::JsonLinesFile(std::filesystem::path p, std::string l, std::size_t limit)
+    : path(std::move(p)), label(std::move(l)), maxBytes(limit) {}
 
 JsonLinesFile::~JsonLinesFile() {
     if (fd >= 0) ::close(fd);
@@ -47,20 +47,33 @@ bool JsonLinesFile::Open() {
     }
     if (fd < 0) return false;
     // A torn last line from an earlier crash is ended, so it cannot swallow the next report.
-    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    size = end > 0 ? static_cast<std::size_t>(end) : 0;
     char last = '\n';
-    if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
+    if (end > 0 && ::pread(fd, &last, 1, end - 1) == 1 && last != '\n') {
         const char newline = '\n';
         if (::write(fd, &newline, 1) != 1)
             Log::Warning(label + ": cannot end the torn line of " + path.string());
+        else
+            ++size;
     }
     return true;
+}
+
+void JsonLinesFile::RotateIfFull(std::size_t adding) {
+    if (size == 0 || size + adding <= maxBytes) return;
+    ::close(fd);
+    fd = -1;
+    if (::rename(path.c_str(), PreviousPath().c_str()) != 0)
+        Log::Warning(label + ": cannot move the full " + path.string() + " aside: " + std::strerror(errno));
 }
 
 bool JsonLinesFile::Append(const std::string& jsonObject) {
     if (!Open()) return false;
     std::string line = jsonObject;
     line.push_back('\n');
+    RotateIfFull(line.size());
+    if (!Open()) return false;
     const char* data = line.data();
     size_t left = line.size();
     while (left > 0) {
@@ -75,6 +88,7 @@ bool JsonLinesFile::Append(const std::string& jsonObject) {
         }
         data += n;
         left -= static_cast<size_t>(n);
+        size += static_cast<size_t>(n);
     }
     return true;
 }

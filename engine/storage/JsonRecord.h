@@ -183,7 +183,27 @@ bool ReadRecord(const Json& json, T& record, const std::string& path, Warnings& 
             auto readOne = [&](const auto& f) {
                 const auto found = json.find(std::string(f.key));
                 if (found == json.end()) return;
-                ReadValue(*found, record.*(f.member), ChildPath(path, f.key), warnings);
+                using Member = typename std::decay_t<decltype(f)>::MemberType;
+                if constexpr (IsInteger<Member>) {
+                    Member value = record.*(f.member);
+                    if (!ReadValue(*found, value, ChildPath(path, f.key), warnings)) return;
+                    const bool belowMin =
+                        f.min != std::numeric_limits<std::int64_t>::min() && std::cmp_less(value, f.min);
+                    const bool aboveMax =
+                        f.max != std::numeric_limits<std::int64_t>::max() && std::cmp_greater(value, f.max);
+                    if (belowMin || aboveMax) {
+                        AddWarning(warnings, ChildPath(path, f.key),
+                                   "an integer >= " + std::to_string(f.min) +
+                                       (f.max < std::numeric_limits<std::int64_t>::max()
+                                            ? " and <= " + std::to_string(f.max)
+                                            : std::string()),
+                                   *found);
+                        return;
+                    }
+                    record.*(f.member) = value;
+                } else {
+                    ReadValue(*found, record.*(f.member), ChildPath(path, f.key), warnings);
+                }
             };
             (readOne(field), ...);
         },

@@ -11,6 +11,7 @@
 #include "engine/storage/JsonDocument.h"
 #include "engine/storage/JsonWriter.h"
 #include "engine/storage/Log.h"
+#include "engine/storage/TextFile.h"
 
 namespace Engine {
 
@@ -197,6 +198,57 @@ WriteResult PreferenceStore::SaveLocked() {
     return result;
 }
 
+void PreferenceStore::ReadEntriesLocked(const Json& document) {
+    for (const auto& item : document.items()) {
+        // Named, not bound: a lambda cannot capture a structured binding in every compiler we build with.
+        const std::string& key = item.key();
+        const Json& entry = item.value();
+        auto skip = [&](std::string_view reason) {
+            Log::Warning(file.string() + ": preference " + key + " skipped: " + std::string(reason));
+        };
+        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
+            !entry["type"].is_string()) {
+            skip("expected {\"type\":...,\"value\":...}");
+            continue;
+        }
+        const std::string& type = entry["type"].get_ref<const std::string&>();
+        const Json& value = entry["value"];
+        if (type == "int") {
+            if (const auto i = ReadInt(value))
+                values.insert_or_assign(key, Value(*i));
+            else
+                skip("expected a 32-bit integer value");
+        } else if (type == "float") {
+            if (const auto f = ReadFloat(value))
+                values.insert_or_assign(key, Value(*f));
+            else
+                skip("expected a float value");
+        } else if (type == "string") {
+            if (value.is_string())
+                values.insert_or_assign(key, Value(value.get<std::string>()));
+            else
+                skip("expected a string value");
+        } else {
+            skip("unknown type \"" + type + "\"");
+        }
+    }
+}
+
+bool PreferenceStore::LoadFromText(std::string_view text) {
+    std::lock_guard lock(mutex);
+    values.clear();
+    try {
+        Json document;
+        std::string error;
+        if (!ParseJsonObject(StripUtf8Bom(text), document, error)) return false;
+        ReadEntriesLocked(document);
+        return true;
+    } catch (const std::exception&) {
+        values.clear();
+        return false;
+    }
+}
+
 bool PreferenceStore::Load() {
     std::lock_guard lock(mutex);
     values.clear();
@@ -205,38 +257,7 @@ bool PreferenceStore::Load() {
         bool existed = false;
         if (!LoadJsonObjectFile(file, document, existed)) return !existed;
 
-        for (const auto& [key, entry] : document.items()) {
-            // A named copy: lambdas cannot capture structured bindings on every compiler we build with.
-            const std::string& name = key;
-            auto skip = [&](std::string_view reason) {
-                Log::Warning(file.string() + ": preference " + name + " skipped: " + std::string(reason));
-            };
-            if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
-                !entry["type"].is_string()) {
-                skip("expected {\"type\":...,\"value\":...}");
-                continue;
-            }
-            const std::string& type = entry["type"].get_ref<const std::string&>();
-            const Json& value = entry["value"];
-            if (type == "int") {
-                if (const auto i = ReadInt(value))
-                    values.insert_or_assign(key, Value(*i));
-                else
-                    skip("expected a 32-bit integer value");
-            } else if (type == "float") {
-                if (const auto f = ReadFloat(value))
-                    values.insert_or_assign(key, Value(*f));
-                else
-                    skip("expected a float value");
-            } else if (type == "string") {
-                if (value.is_string())
-                    values.insert_or_assign(key, Value(value.get<std::string>()));
-                else
-                    skip("expected a string value");
-            } else {
-                skip("unknown type \"" + type + "\"");
-            }
-        }
+        ReadEntriesLocked(document);
         return true;
     } catch (const std::exception& e) {
         values.clear();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -49,6 +50,9 @@ public:
     // Replaces the values in memory with the file's. True if the file was absent or read; false if
     // it was unusable (and moved aside), leaving the store empty.
     bool Load();
+    // The same from text rather than the file (tools, fuzzing): nothing is moved aside or written.
+    // True if the text was a usable object.
+    bool LoadFromText(std::string_view text);
 
     void SetAutoSave(bool enabled);
     bool AutoSave() const;
@@ -61,6 +65,7 @@ private:
     void Store(std::string_view key, Value value);
     WriteResult SaveLocked();
     void AutoSaveLocked();
+    void ReadEntriesLocked(const nlohmann::ordered_json& document);
 
     const std::filesystem::path file;
     mutable std::mutex mutex;

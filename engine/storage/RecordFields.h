@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -25,12 +26,23 @@ struct FieldInfo {
     std::string_view key;
     Member Owner::*member;
     FieldFlags flags;
+    // For integer fields: the values a file may hold; one outside is refused like a wrong type and
+    // the field keeps its default.
+    std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    std::int64_t max = std::numeric_limits<std::int64_t>::max();
+
+    constexpr FieldInfo AtLeast(std::int64_t lowest) const {
+        FieldInfo copy = *this;
+        copy.min = lowest;
+        return copy;
+    }
 };
 
 template <class Owner, class Member>
 constexpr FieldInfo<Owner, Member> Field(std::string_view key, Member Owner::*member,
                                          FieldFlags flags = FieldFlags::None) {
-    return {key, member, flags};
+    return {key, member, flags, std::numeric_limits<std::int64_t>::min(),
+            std::numeric_limits<std::int64_t>::max()};
 }
 
 // A record is a plain struct whose fields are declared once, here, for both reading and writing.

@@ -10,8 +10,9 @@ std::string_view StripUtf8Bom(std::string_view text, bool* hadBom) {
     return has ? text.substr(Utf8Bom.size()) : text;
 }
 
-std::optional<TextContent> ReadText(const std::filesystem::path& path, std::string* error) {
-    std::optional<std::string> bytes = ReadFile(path, error);
+std::optional<TextContent> ReadText(const std::filesystem::path& path, std::string* error,
+                                    std::size_t maxBytes) {
+    std::optional<std::string> bytes = ReadFile(path, error, maxBytes);
     if (!bytes) return std::nullopt;
     TextContent content;
     content.hadBom = bytes->starts_with(Utf8Bom);

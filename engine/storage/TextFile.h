@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,7 +20,8 @@ struct TextContent {
 
 // Reads a UTF-8 text file, dropping a leading byte-order mark. Nothing if the file cannot be read.
 // The bytes are not validated: call IsValidUtf8 where that matters.
-std::optional<TextContent> ReadText(const std::filesystem::path& path, std::string* error = nullptr);
+std::optional<TextContent> ReadText(const std::filesystem::path& path, std::string* error = nullptr,
+                                    std::size_t maxBytes = SIZE_MAX);
 
 // Writes `text` atomically, preceded by a byte-order mark when `withBom` (some tools on other
 // platforms write and expect one). Text that already starts with a mark is not given a second one.

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/storage/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -95,12 +96,8 @@ bool UiSystem::LoadFonts(const std::string& dir, std::string* error) {
 const FontFamily& UiSystem::Fonts() {
     if (fontsTried) return fonts;
     fontsTried = true;
-    std::vector<std::string> candidates;
-    if (const char* env = std::getenv("VANTOR_ASSETS_DIR")) candidates.push_back(std::string(env) + "/fonts");
-    candidates.emplace_back("assets/fonts");
-#ifdef VANTOR_SOURCE_FONTS_DIR
-    candidates.emplace_back(VANTOR_SOURCE_FONTS_DIR);
-#endif
+    // The one assets root every shipped file comes from.
+    const std::vector<std::string> candidates{Assets::Path("fonts")};
     for (const auto& dir : candidates) {
         std::error_code ec;
         if (!std::filesystem::exists(dir + "/DejaVuSans.ttf", ec)) continue;

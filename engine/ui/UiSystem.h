@@ -63,8 +63,8 @@ public:
     std::vector<Graphic*> RaycastAll(Vec2 screenPos) const;
     bool IsPointerOverUi(Vec2 screenPos) const { return Raycast(screenPos) != nullptr; }
 
-    // Fonts: the default family is loaded on first use from $VANTOR_ASSETS_DIR/fonts, assets/fonts
-    // or the source tree's assets/fonts, unless set first.
+    // Fonts: the default family is loaded on first use from the fonts folder of the one assets root
+    // (Engine::Assets), unless set first.
     void SetFonts(FontFamily fonts);
     bool LoadFonts(const std::string& fontsDir, std::string* error = nullptr);
     const FontFamily& Fonts();

@@ -30,6 +30,11 @@ std::unique_ptr<StudioService> StudioService::Start(const VantorPlatformSettings
                               "studio reports are off");
         return nullptr;
     }
+#if defined(__EMSCRIPTEN__)
+    // The page has no libcurl and no threads: the browser build sends no studio reports.
+    Engine::Log::Info(std::string(LogName) + ": the browser build has no transport; studio reports are off");
+    return nullptr;
+#else
     std::string why;
     auto endpoint = Services::HttpEndpoint::Parse(settings.url, &why);
     if (!endpoint) {
@@ -52,6 +57,7 @@ std::unique_ptr<StudioService> StudioService::Start(const VantorPlatformSettings
     world.DontDestroyOnLoad(go);
     service->object = go;
     return service;
+#endif
 }
 
 StudioService::~StudioService() {
@@ -59,7 +65,12 @@ StudioService::~StudioService() {
 }
 
 Services::HttpStopReport StudioService::Flush(std::chrono::milliseconds maxWait) {
+#if defined(__EMSCRIPTEN__)
+    (void)maxWait;
+    return {};
+#else
     return poster->Stop(maxWait);
+#endif
 }
 
 }  // namespace Game

@@ -9,6 +9,7 @@
 #include "engine/storage/TextFile.h"
 #include "game/content/ContentTuning.h"
 #include "game/content/FieldReader.h"
+#include "game/content/LevelLimits.h"
 
 namespace Game {
 namespace {
@@ -16,9 +17,10 @@ namespace {
 constexpr std::array<std::string_view, 8> KindNames = {"collectable", "enemy", "obstacle",   "speedBoost",
                                                        "glass",       "wall",  "decoration", "costumePreview"};
 constexpr std::array<std::string_view, ObstacleKindCount> ObstacleNames = {
-    "Default",  "Bump",      "Cylinder", "GroundSpike", "GroundSpikeTriple", "RotatorCenter",
-    "RotatorStick", "SideSpike", "Smasher", "Stabba",   "BreakableDoor"};
-constexpr std::array<std::string_view, 6> ShapeNames = {"cube", "sphere", "cylinder", "cone", "torus", "capsule"};
+    "Default",      "Bump",      "Cylinder", "GroundSpike", "GroundSpikeTriple", "RotatorCenter",
+    "RotatorStick", "SideSpike", "Smasher",  "Stabba",      "BreakableDoor"};
+constexpr std::array<std::string_view, 6> ShapeNames = {"cube", "sphere", "cylinder",
+                                                        "cone", "torus",  "capsule"};
 
 template <size_t N>
 std::string OneOf(const std::array<std::string_view, N>& names) {
@@ -82,21 +84,28 @@ private:
         reader.KnownKeys(*range, "playerLevel", {"min", "max"});
         auto min = reader.Number(*range, "playerLevel", "min", true);
         auto max = reader.Number(*range, "playerLevel", "max", true);
-        if (min && *min < 0) reader.Error("playerLevel.min", "expected 0 or more, found " + Json(*min).dump());
+        if (min && *min < 0)
+            reader.Error("playerLevel.min", "expected 0 or more, found " + Json(*min).dump());
         if (min && max && *max <= *min)
-            reader.Error("playerLevel.max", "expected more than playerLevel.min (" + Json(*min).dump() + "), found " +
-                                                Json(*max).dump());
+            reader.Error("playerLevel.max", "expected more than playerLevel.min (" + Json(*min).dump() +
+                                                "), found " + Json(*max).dump());
         if (min) level.minPlayerLevel = static_cast<float>(*min);
         if (max) level.maxPlayerLevel = static_cast<float>(*max);
     }
 
-    bool ReadPoints(const Json& holder, const std::string& path, std::vector<Engine::Vec3>& out, double& length) {
+    bool ReadPoints(const Json& holder, const std::string& path, std::vector<Engine::Vec3>& out,
+                    double& length) {
         const Json* points = reader.Member(holder, path, "points", true);
         if (!points) return false;
         const std::string pointsPath = FieldReader::Join(path, "points");
         if (!points->is_array() || points->size() < 2) {
             reader.Error(pointsPath, "expected an array of at least two points [x, y, z], found " +
                                          FieldReader::Describe(*points));
+            return false;
+        }
+        if (points->size() > LevelLimits::MaxRoadPoints) {
+            reader.Error(pointsPath, "expected at most " + std::to_string(LevelLimits::MaxRoadPoints) +
+                                         " points, found " + std::to_string(points->size()));
             return false;
         }
         bool ok = true;
@@ -106,8 +115,17 @@ private:
                 ok = false;
                 continue;
             }
+            if (std::abs(p->x) > LevelLimits::MaxCoordinate || std::abs(p->y) > LevelLimits::MaxCoordinate ||
+                std::abs(p->z) > LevelLimits::MaxCoordinate) {
+                reader.Error(
+                    FieldReader::Index(pointsPath, i),
+                    "expected coordinates within " + Metres(LevelLimits::MaxCoordinate) + " of the origin");
+                ok = false;
+                continue;
+            }
             if (!out.empty() && glm::distance(out.back(), *p) < 0.5f) {
-                reader.Error(FieldReader::Index(pointsPath, i), "expected a point at least 0.5 m from the one before");
+                reader.Error(FieldReader::Index(pointsPath, i),
+                             "expected a point at least 0.5 m from the one before");
                 ok = false;
             }
             out.push_back(*p);
@@ -131,14 +149,26 @@ private:
         } else {
             ok = false;
         }
-        return ReadPoints(*road, "road", level.roadPoints, level.roadLength) && ok;
+        if (!ReadPoints(*road, "road", level.roadPoints, level.roadLength)) return false;
+        if (auto backwards = RoadGoesBackwards(level.roadPoints, "road.points")) {
+            const auto colon = backwards->find(": ");
+            reader.Error(backwards->substr(0, colon), backwards->substr(colon + 2));
+            return false;
+        }
+        return ok;
     }
 
     void ReadSideRoads(const Json& doc, LevelData& level) {
         const Json* roads = reader.Member(doc, "", "sideRoads", false);
         if (!roads) return;
         if (!roads->is_array()) {
-            reader.Error("sideRoads", "expected an array of side roads, found " + FieldReader::Describe(*roads));
+            reader.Error("sideRoads",
+                         "expected an array of side roads, found " + FieldReader::Describe(*roads));
+            return;
+        }
+        if (roads->size() > LevelLimits::MaxSideRoads) {
+            reader.Error("sideRoads", "expected at most " + std::to_string(LevelLimits::MaxSideRoads) +
+                                          " side roads, found " + std::to_string(roads->size()));
             return;
         }
         std::set<std::string> names;
@@ -151,9 +181,11 @@ private:
             side.path = path;
             if (auto name = reader.String(r, path, "name", true)) {
                 side.name = *name;
-                if (name->empty()) reader.Error(FieldReader::Join(path, "name"), "expected a non-empty name");
+                if (name->empty())
+                    reader.Error(FieldReader::Join(path, "name"), "expected a non-empty name");
                 else if (!names.insert(*name).second)
-                    reader.Error(FieldReader::Join(path, "name"), "duplicate side road name \"" + *name + "\"");
+                    reader.Error(FieldReader::Join(path, "name"),
+                                 "duplicate side road name \"" + *name + "\"");
             }
             if (auto w = reader.Number(r, path, "width", true)) {
                 if (*w < 1 || *w > 30)
@@ -375,7 +407,8 @@ private:
     }
 
     // `at`: metres from the road's start, or a percent of its length written as "40%".
-    std::optional<double> ReadAt(const Json& object, const std::string& path, double length, bool lengthKnown) {
+    std::optional<double> ReadAt(const Json& object, const std::string& path, double length,
+                                 bool lengthKnown) {
         const Json* at = reader.Member(object, path, "at", true);
         if (!at) return std::nullopt;
         const std::string atPath = FieldReader::Join(path, "at");
@@ -386,14 +419,17 @@ private:
             const std::string s = at->get<std::string>();
             char* end = nullptr;
             const double pct = std::strtod(s.c_str(), &end);
-            if (end != s.c_str() + s.size() - 1 || s.size() < 2 || !std::isfinite(pct) || pct < 0 || pct > 100) {
-                reader.Error(atPath, "expected a percent from \"0%\" to \"100%\", found " + FieldReader::Describe(*at));
+            if (end != s.c_str() + s.size() - 1 || s.size() < 2 || !std::isfinite(pct) || pct < 0 ||
+                pct > 100) {
+                reader.Error(atPath, "expected a percent from \"0%\" to \"100%\", found " +
+                                         FieldReader::Describe(*at));
                 return std::nullopt;
             }
             metres = pct / 100.0 * length;
         } else {
-            reader.Error(atPath, "expected metres along the road (a number) or a percent such as \"40%\", found " +
-                                     FieldReader::Describe(*at));
+            reader.Error(atPath,
+                         "expected metres along the road (a number) or a percent such as \"40%\", found " +
+                             FieldReader::Describe(*at));
             return std::nullopt;
         }
         if (!std::isfinite(metres) || metres < 0) {
@@ -401,7 +437,8 @@ private:
             return std::nullopt;
         }
         if (lengthKnown && metres > length + 1e-6) {
-            reader.Error(atPath, "beyond the road's end: " + Metres(metres) + " along a road of " + Metres(length));
+            reader.Error(atPath,
+                         "beyond the road's end: " + Metres(metres) + " along a road of " + Metres(length));
             return std::nullopt;
         }
         return metres;
@@ -441,8 +478,8 @@ private:
                 mover.to = static_cast<float>(reader.Number(*m, mp, "to", true).value_or(0));
                 break;
             default:
-                reader.Error(FieldReader::Join(mp, "type"),
-                             "expected one of " + OneOf(types) + ", found " + FieldReader::Describe(Json(*type)));
+                reader.Error(FieldReader::Join(mp, "type"), "expected one of " + OneOf(types) + ", found " +
+                                                                FieldReader::Describe(Json(*type)));
                 return;
         }
         if (mover.speed <= 0) reader.Error(FieldReader::Join(mp, "speed"), "expected a speed above 0");
@@ -455,6 +492,11 @@ private:
             reader.Error("objects", "expected an array of objects, found " + FieldReader::Describe(*objects));
             return;
         }
+        if (objects->size() > LevelLimits::MaxObjects) {
+            reader.Error("objects", "expected at most " + std::to_string(LevelLimits::MaxObjects) +
+                                        " objects, found " + std::to_string(objects->size()));
+            return;
+        }
         for (size_t i = 0; i < objects->size(); ++i) {
             const std::string path = FieldReader::Index("objects", i);
             const Json& o = (*objects)[i];
@@ -463,8 +505,9 @@ private:
             if (!kindName) continue;
             const int kindIndex = IndexOf(KindNames, *kindName);
             if (kindIndex < 0) {
-                reader.Error(FieldReader::Join(path, "kind"), "unknown kind " + FieldReader::Describe(o["kind"]) +
-                                                                  " (expected one of " + OneOf(KindNames) + ")");
+                reader.Error(FieldReader::Join(path, "kind"),
+                             "unknown kind " + FieldReader::Describe(o["kind"]) + " (expected one of " +
+                                 OneOf(KindNames) + ")");
                 continue;
             }
             LevelObject obj;
@@ -475,7 +518,8 @@ private:
         }
     }
 
-    void ReadObject(const Json& o, const std::string& path, const LevelData& level, bool roadOk, LevelObject& obj) {
+    void ReadObject(const Json& o, const std::string& path, const LevelData& level, bool roadOk,
+                    LevelObject& obj) {
         auto field = [&](std::string_view key) { return FieldReader::Join(path, key); };
         double length = level.roadLength;
         float width = level.roadWidth;
@@ -496,14 +540,18 @@ private:
                 }
                 if (auto amount = reader.Integer(o, path, "amount", true)) {
                     if (*amount < 1 || *amount > 10)
-                        reader.Error(field("amount"), "expected a whole number from 1 to 10, found " + std::to_string(*amount));
+                        reader.Error(field("amount"), "expected a whole number from 1 to 10, found " +
+                                                          std::to_string(*amount));
                     obj.amount = *amount;
                 }
                 break;
             case ObjectKind::Enemy: {
-                reader.KnownKeys(o, path, {"kind", "at", "side", "numberLevel", "damageAmount", "distanceToEnable", "roll"});
+                reader.KnownKeys(
+                    o, path,
+                    {"kind", "at", "side", "numberLevel", "damageAmount", "distanceToEnable", "roll"});
                 if (auto n = reader.Integer(o, path, "numberLevel", true)) {
-                    if (*n < 1) reader.Error(field("numberLevel"), "expected 1 or more, found " + std::to_string(*n));
+                    if (*n < 1)
+                        reader.Error(field("numberLevel"), "expected 1 or more, found " + std::to_string(*n));
                     obj.numberLevel = *n;
                 }
                 obj.damageAmount = 3;
@@ -514,8 +562,11 @@ private:
                 if (auto roll = reader.String(o, path, "roll", false)) {
                     constexpr std::array<std::string_view, 3> rolls = {"towards", "away", "none"};
                     const int r = IndexOf(rolls, *roll);
-                    if (r < 0) reader.Error(field("roll"), "expected one of " + OneOf(rolls) + ", found \"" + *roll + "\"");
-                    else obj.roll = static_cast<EnemyRoll>(r);
+                    if (r < 0)
+                        reader.Error(field("roll"),
+                                     "expected one of " + OneOf(rolls) + ", found \"" + *roll + "\"");
+                    else
+                        obj.roll = static_cast<EnemyRoll>(r);
                 }
                 break;
             }
@@ -524,16 +575,18 @@ private:
                 if (auto type = reader.String(o, path, "type", true)) {
                     const int t = IndexOf(ObstacleNames, *type);
                     if (t < 0)
-                        reader.Error(field("type"), "unknown obstacle type \"" + *type + "\" (expected one of " +
-                                                        OneOf(ObstacleNames) + ")");
-                    else obj.obstacle = static_cast<ObstacleKind>(t);
+                        reader.Error(field("type"), "unknown obstacle type \"" + *type +
+                                                        "\" (expected one of " + OneOf(ObstacleNames) + ")");
+                    else
+                        obj.obstacle = static_cast<ObstacleKind>(t);
                 }
                 ReadMover(o, path, obj.mover);
                 break;
             case ObjectKind::SpeedBoost:
                 reader.KnownKeys(o, path, {"kind", "at", "side", "duration"});
                 if (auto d = reader.Number(o, path, "duration", false)) {
-                    if (*d <= 0 || *d > 30) reader.Error(field("duration"), "expected seconds above 0 and at most 30");
+                    if (*d <= 0 || *d > 30)
+                        reader.Error(field("duration"), "expected seconds above 0 and at most 30");
                     obj.duration = static_cast<float>(*d);
                 }
                 break;
@@ -545,11 +598,13 @@ private:
                 reader.KnownKeys(o, path, {"kind", "at", "side", "shape", "size", "mover"});
                 if (auto shape = reader.String(o, path, "shape", true)) {
                     if (IndexOf(ShapeNames, *shape) < 0)
-                        reader.Error(field("shape"), "expected one of " + OneOf(ShapeNames) + ", found \"" + *shape + "\"");
+                        reader.Error(field("shape"),
+                                     "expected one of " + OneOf(ShapeNames) + ", found \"" + *shape + "\"");
                     obj.shape = *shape;
                 }
                 if (auto s = reader.Number(o, path, "size", false)) {
-                    if (*s <= 0 || *s > 20) reader.Error(field("size"), "expected a size above 0 and at most 20 metres");
+                    if (*s <= 0 || *s > 20)
+                        reader.Error(field("size"), "expected a size above 0 and at most 20 metres");
                     obj.size = static_cast<float>(*s);
                 }
                 ReadMover(o, path, obj.mover);
@@ -562,7 +617,8 @@ private:
         if (obj.kind == ObjectKind::Enemy || obj.kind == ObjectKind::Obstacle) {
             const bool required = obj.kind == ObjectKind::Obstacle;
             if (auto dmg = reader.Integer(o, path, "damageAmount", required)) {
-                if (*dmg < 0) reader.Error(field("damageAmount"), "expected 0 or more, found " + std::to_string(*dmg));
+                if (*dmg < 0)
+                    reader.Error(field("damageAmount"), "expected 0 or more, found " + std::to_string(*dmg));
                 obj.damageAmount = *dmg;
             }
         }
@@ -574,17 +630,21 @@ private:
             obj.side = static_cast<float>(*side);
             const float half = width * 0.5f;
             if (obj.kind != ObjectKind::Decoration && std::abs(obj.side) > half)
-                reader.Error(field("side"), "expected a sideways offset within the road (" + Json(-half).dump() +
-                                                " to " + Json(half).dump() + " m), found " + Json(*side).dump());
+                reader.Error(field("side"), "expected a sideways offset within the road (" +
+                                                Json(-half).dump() + " to " + Json(half).dump() +
+                                                " m), found " + Json(*side).dump());
         }
-        if (obj.kind == ObjectKind::Obstacle || obj.kind == ObjectKind::Glass || obj.kind == ObjectKind::Wall) {
+        if (obj.kind == ObjectKind::Obstacle || obj.kind == ObjectKind::Glass ||
+            obj.kind == ObjectKind::Wall) {
             if (auto w = reader.Number(o, path, "width", false)) {
                 if (*w <= 0 || *w > width)
-                    reader.Error(field("width"), "expected a width above 0 and at most the road's " + Json(width).dump() +
-                                                     " m, found " + Json(*w).dump());
+                    reader.Error(field("width"), "expected a width above 0 and at most the road's " +
+                                                     Json(width).dump() + " m, found " + Json(*w).dump());
                 obj.width = static_cast<float>(*w);
             } else {
-                obj.width = obj.kind == ObjectKind::Obstacle ? ContentTuning::DefaultObstacleWidth(obj.obstacle) : 0.0f;
+                obj.width = obj.kind == ObjectKind::Obstacle
+                                ? ContentTuning::DefaultObstacleWidth(obj.obstacle)
+                                : 0.0f;
                 if (obj.width <= 0) obj.width = width;
             }
         }
@@ -600,8 +660,9 @@ private:
             if (!roadOk) return;
             for (const LevelObject& o : level.objects) {
                 if (o.road.empty() && o.kind != ObjectKind::Decoration && o.at > *at) {
-                    reader.Error("bonus.at", "expected the bonus section after every object on the road, but " +
-                                                 o.path + " is at " + Metres(o.at) + ", past " + Metres(*at));
+                    reader.Error("bonus.at",
+                                 "expected the bonus section after every object on the road, but " + o.path +
+                                     " is at " + Metres(o.at) + ", past " + Metres(*at));
                     break;
                 }
             }
@@ -615,7 +676,8 @@ private:
             *look, "look",
             {"road", "side", "sideRoad", "sideRoadSide", "sideRoadSecondSide", "fog", "ground", "sky"});
         LevelLook& l = level.look;
-        auto colour = [&](const Json& holder, std::string_view path, std::string_view key, Engine::Color& out) {
+        auto colour = [&](const Json& holder, std::string_view path, std::string_view key,
+                          Engine::Color& out) {
             if (auto c = reader.Colour(holder, path, key, false)) out = *c;
         };
         colour(*look, "look", "road", l.road);
@@ -665,15 +727,23 @@ double RoadLength(const std::vector<Engine::Vec3>& points) {
 
 std::optional<LevelData> ParseLevel(std::string_view text, const std::string& file, const std::string& id,
                                     LevelErrors& errors) {
+    if (text.size() > LevelLimits::MaxFileBytes) {
+        errors.push_back(LevelError{file, "",
+                                    "expected a level file of at most " +
+                                        std::to_string(LevelLimits::MaxFileBytes) + " bytes, found " +
+                                        std::to_string(text.size())});
+        return std::nullopt;
+    }
     LevelParser parser(file, errors);
     return parser.Parse(text, id);
 }
 
 std::optional<LevelData> LoadLevelFile(const std::filesystem::path& path, LevelErrors& errors) {
     std::string readError;
-    auto content = Engine::ReadText(path, &readError);
+    auto content = Engine::ReadText(path, &readError, LevelLimits::MaxFileBytes);
     if (!content) {
-        errors.push_back(LevelError{path.string(), "", "cannot be read" + (readError.empty() ? "" : ": " + readError)});
+        errors.push_back(
+            LevelError{path.string(), "", "cannot be read" + (readError.empty() ? "" : ": " + readError)});
         return std::nullopt;
     }
     return ParseLevel(content->text, path.string(), path.stem().string(), errors);

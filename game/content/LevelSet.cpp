@@ -7,6 +7,7 @@
 #include "engine/storage/JsonDocument.h"
 #include "engine/storage/TextFile.h"
 #include "game/content/FieldReader.h"
+#include "game/content/LevelLimits.h"
 #include "game/content/LevelLoader.h"
 
 namespace Game {
@@ -95,7 +96,7 @@ LevelSet LoadLevelSet(const std::filesystem::path& folder) {
     const auto listPath = folder / LevelListFileName;
     FieldReader reader(listPath.string(), set.errors);
     std::string readError;
-    auto text = Engine::ReadText(listPath, &readError);
+    auto text = Engine::ReadText(listPath, &readError, LevelLimits::MaxFileBytes);
     if (!text) {
         reader.Error("", "cannot be read (the game needs the ordered and random level lists)");
         return set;

@@ -5,6 +5,7 @@
 #include <limits>
 #include "engine/math/Saturating.h"
 #include "game/content/ContentTuning.h"
+#include "game/content/LevelLimits.h"
 
 namespace Game {
 namespace {
@@ -17,8 +18,8 @@ struct Footprint {
     float right = 0;
 };
 
-constexpr float RowSpan = 1.5f;         // objects this close along the road are met together
-constexpr float AvoidMargin = 0.25f;    // extra room kept from anything dangerous
+constexpr float RowSpan = 1.5f;       // objects this close along the road are met together
+constexpr float AvoidMargin = 0.25f;  // extra room kept from anything dangerous
 
 Footprint MakeFootprint(const LevelObject& o, const PathSettings& s) {
     Footprint f;
@@ -27,7 +28,9 @@ Footprint MakeFootprint(const LevelObject& o, const PathSettings& s) {
     float half = 0.5f;
     float from = 0, to = 0;
     switch (o.kind) {
-        case ObjectKind::Collectable: half = ContentTuning::CollectableRadius; break;
+        case ObjectKind::Collectable:
+            half = ContentTuning::CollectableRadius;
+            break;
         case ObjectKind::Enemy:
             half = ContentTuning::EnemyRadius;
             f.at = EnemyMeetingPoint(o, s);
@@ -39,7 +42,9 @@ Footprint MakeFootprint(const LevelObject& o, const PathSettings& s) {
                 to = std::max(o.mover.from, o.mover.to);
             }
             break;
-        case ObjectKind::SpeedBoost: half = ContentTuning::BoosterWidth * 0.5f; break;
+        case ObjectKind::SpeedBoost:
+            half = ContentTuning::BoosterWidth * 0.5f;
+            break;
         case ObjectKind::Glass:
         case ObjectKind::Wall: half = o.width * 0.5f; break;
         case ObjectKind::Decoration:
@@ -109,7 +114,8 @@ LaneResult TryLane(const std::vector<Footprint>& row, float lane, int32_t level)
                         r.blocker = o.path + " (" + std::string(ObstacleKindName(o.obstacle)) + ")";
                     } else {
                         r.level = AfterDamage(r.level, o.damageAmount);
-                        note(std::string(ObstacleKindName(o.obstacle)) + " -" + std::to_string(o.damageAmount));
+                        note(std::string(ObstacleKindName(o.obstacle)) + " -" +
+                             std::to_string(o.damageAmount));
                     }
                 } else {
                     ++r.avoidedObstacles;
@@ -200,11 +206,13 @@ std::vector<PathReport> WalkEveryRoute(const LevelData& level, const PathSetting
 double EnemyMeetingPoint(const LevelObject& enemy, const PathSettings& s) {
     const double d = enemy.distanceToEnable;
     switch (enemy.roll) {
-        case EnemyRoll::Towards: return enemy.at - s.enemySpeed * d / (s.ballSpeed + s.enemySpeed);
+        case EnemyRoll::Towards:
+            return enemy.at - s.enemySpeed * d / (s.ballSpeed + s.enemySpeed);
         case EnemyRoll::Away:
             if (s.ballSpeed <= s.enemySpeed) return std::numeric_limits<double>::infinity();
             return enemy.at + s.enemySpeed * d / (s.ballSpeed - s.enemySpeed);
-        case EnemyRoll::None: return enemy.at;
+        case EnemyRoll::None:
+            return enemy.at;
     }
     return enemy.at;
 }
@@ -212,6 +220,18 @@ double EnemyMeetingPoint(const LevelObject& enemy, const PathSettings& s) {
 PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings, uint32_t sideRoadsTaken) {
     PathReport report;
     report.sideRoadsTaken = sideRoadsTaken;
+    // A walk only proves something about a road the ball can finish at a speed that gets it there.
+    if (auto backwards = RoadGoesBackwards(level.roadPoints, "road.points")) {
+        report.failure = *backwards;
+        return report;
+    }
+    if (!(settings.ballSpeed > 0) || !std::isfinite(level.roadLength) || !std::isfinite(level.bonusAt) ||
+        level.bonusAt <= 0) {
+        report.failure = "road: the ball never reaches the bonus section (length " +
+                         std::to_string(level.roadLength) + " m, speed " +
+                         std::to_string(settings.ballSpeed) + " m/s)";
+        return report;
+    }
     const RouteMap route(level, settings, sideRoadsTaken);
     if (!route.Valid()) {
         report.failure = "the chosen side roads overlap";
@@ -342,8 +362,9 @@ PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings, 
             }
         }
         if (!best.allowed) {
-            report.failure = "no lane gets past " + blocker + " at " + std::to_string(static_cast<int>(row.front().at)) +
-                             " m with level " + std::to_string(lvl);
+            report.failure = "no lane gets past " + blocker + " at " +
+                             std::to_string(static_cast<int>(row.front().at)) + " m with level " +
+                             std::to_string(lvl);
             report.finalLevel = lvl;
             return report;
         }
@@ -365,7 +386,8 @@ PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings, 
         if (lvl > settings.startLevel) gained = true;
         if (gained) report.lowestLevel = std::min(report.lowestLevel, lvl);
         if (lvl <= 0) {
-            report.failure = "the level reaches 0 at " + std::to_string(static_cast<int>(row.front().at)) + " m";
+            report.failure =
+                "the level reaches 0 at " + std::to_string(static_cast<int>(row.front().at)) + " m";
             report.finalLevel = lvl;
             return report;
         }

@@ -61,24 +61,28 @@ struct ActiveSaveData {
 template <>
 struct Engine::RecordFields<Game::ActiveSaveData> {
     using T = Game::ActiveSaveData;
-    // previousLevelIndexList is deliberately absent: it lives only in memory.
+    // previousLevelIndexList is deliberately absent: it lives only in memory. The game never counts
+    // below zero, so a file that does was not written by it and its value is not kept.
     static constexpr auto fields = std::make_tuple(
-        Field("levelNumber", &T::levelNumber), Field("levelIndex", &T::levelIndex), Field("score", &T::score),
-        Field("isRandom", &T::isRandom), Field("allUpgradeSaveDataList", &T::allUpgradeSaveDataList),
+        Field("levelNumber", &T::levelNumber).AtLeast(0), Field("levelIndex", &T::levelIndex).AtLeast(0),
+        Field("score", &T::score).AtLeast(0), Field("isRandom", &T::isRandom),
+        Field("allUpgradeSaveDataList", &T::allUpgradeSaveDataList),
         Field("zoneSaveDataList", &T::zoneSaveDataList), Field("gameVersion", &T::gameVersion),
         Field("hapticDisabled", &T::hapticDisabled), Field("soundDisabled", &T::soundDisabled),
-        Field("startUpgradeIncomeLevel", &T::startUpgradeIncomeLevel),
-        Field("startUpgradeLevelValueLevel", &T::startUpgradeLevelValueLevel),
-        Field("startIncomeRewardedLevel", &T::startIncomeRewardedLevel),
-        Field("startValueRewardedLevel", &T::startValueRewardedLevel),
-        Field("levelEndRewardProgress", &T::levelEndRewardProgress), Field("ratingPopupShown", &T::ratingPopupShown),
+        Field("startUpgradeIncomeLevel", &T::startUpgradeIncomeLevel).AtLeast(0),
+        Field("startUpgradeLevelValueLevel", &T::startUpgradeLevelValueLevel).AtLeast(0),
+        Field("startIncomeRewardedLevel", &T::startIncomeRewardedLevel).AtLeast(0),
+        Field("startValueRewardedLevel", &T::startValueRewardedLevel).AtLeast(0),
+        Field("levelEndRewardProgress", &T::levelEndRewardProgress).AtLeast(0),
+        Field("ratingPopupShown", &T::ratingPopupShown),
         Field("ratingPopupShownSecondTime", &T::ratingPopupShownSecondTime),
-        Field("playedRandomLevelCount", &T::playedRandomLevelCount), Field("highScore", &T::highScore),
-        Field("highDistance", &T::highDistance), Field("levelEndCompleteCount", &T::levelEndCompleteCount),
-        Field("endUpgradeShieldLevel", &T::endUpgradeShieldLevel),
-        Field("endUpgradePowerLevel", &T::endUpgradePowerLevel),
-        Field("endShieldedRewardedLevel", &T::endShieldedRewardedLevel),
-        Field("endPowerRewardedLevel", &T::endPowerRewardedLevel),
+        Field("playedRandomLevelCount", &T::playedRandomLevelCount).AtLeast(0),
+        Field("highScore", &T::highScore).AtLeast(0), Field("highDistance", &T::highDistance),
+        Field("levelEndCompleteCount", &T::levelEndCompleteCount).AtLeast(0),
+        Field("endUpgradeShieldLevel", &T::endUpgradeShieldLevel).AtLeast(0),
+        Field("endUpgradePowerLevel", &T::endUpgradePowerLevel).AtLeast(0),
+        Field("endShieldedRewardedLevel", &T::endShieldedRewardedLevel).AtLeast(0),
+        Field("endPowerRewardedLevel", &T::endPowerRewardedLevel).AtLeast(0),
         Field("remoteStoreForceLevels", &T::remoteStoreForceLevels),
-        Field("lastGenericOfferShownLevelNumber", &T::lastGenericOfferShownLevelNumber));
+        Field("lastGenericOfferShownLevelNumber", &T::lastGenericOfferShownLevelNumber).AtLeast(-1));
 };

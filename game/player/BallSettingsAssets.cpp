@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/storage/Assets.h"
 #include "engine/storage/JsonDocument.h"
 #include "engine/storage/Log.h"
 #include "engine/storage/TextFile.h"
@@ -42,10 +43,11 @@ std::string RangeText(const FloatField& f) {
     return "a finite number " + lower + " and <= " + Json(f.max).dump();
 }
 
-// Reads the object's fields into their targets; true when nothing was wrong. Missing fields keep
-// their defaults; unknown ones are refused, since a misspelt key would otherwise be silently ignored.
-bool ReadFields(const Json& doc, const std::string& file, std::string_view type, std::vector<FloatField> fields,
-                std::vector<SettingsFileError>& errors) {
+// Reads the object's fields into their targets; true when nothing was wrong. Every field must be
+// there (a file holding only its type would otherwise pass as the built-in values) and unknown ones
+// are refused, since a misspelt key would otherwise be silently ignored.
+bool ReadFields(const Json& doc, const std::string& file, std::string_view type,
+                std::vector<FloatField> fields, std::vector<SettingsFileError>& errors) {
     const size_t before = errors.size();
     auto typeIt = doc.find("type");
     if (typeIt == doc.end() || !typeIt->is_string()) {
@@ -65,17 +67,22 @@ bool ReadFields(const Json& doc, const std::string& file, std::string_view type,
         const Json& v = it.value();
         bool ok = v.is_number();
         double d = ok ? v.get<double>() : 0.0;
-        ok = ok && std::isfinite(d) && (field->minExclusive ? d > field->min : d >= field->min) && d <= field->max;
+        ok = ok && std::isfinite(d) && (field->minExclusive ? d > field->min : d >= field->min) &&
+             d <= field->max;
         if (!ok) {
             errors.push_back({file, "/" + it.key(), RangeText(*field) + ", got " + v.dump()});
             continue;
         }
         *field->target = static_cast<float>(d);
     }
+    for (const auto& f : fields)
+        if (!doc.contains(f.key))
+            errors.push_back({file, std::string("/") + f.key, "a field (" + RangeText(f) + ")"});
     return errors.size() == before;
 }
 
-std::optional<Json> ParseObject(std::string_view text, const std::string& file, std::vector<SettingsFileError>& errors) {
+std::optional<Json> ParseObject(std::string_view text, const std::string& file,
+                                std::vector<SettingsFileError>& errors) {
     Json doc;
     std::string error;
     if (!Engine::ParseJsonObject(text, doc, error)) {
@@ -99,26 +106,19 @@ bool CheckType(const Json& doc, const std::string& file, std::initializer_list<s
 }
 
 std::filesystem::path SearchDirectory() {
-    std::vector<std::filesystem::path> candidates;
-    if (const char* env = std::getenv("VANTOR_ASSETS_DIR")) candidates.emplace_back(std::filesystem::path(env) / "balls");
-    candidates.emplace_back("assets/balls");
-#ifdef VANTOR_SOURCE_BALLS_DIR
-    candidates.emplace_back(VANTOR_SOURCE_BALLS_DIR);
-#endif
-    std::error_code ec;
-    for (const auto& c : candidates)
-        if (std::filesystem::is_directory(c, ec)) return c;
-    return candidates.empty() ? std::filesystem::path("assets/balls") : candidates.back();
+    return Engine::Assets::Root() / "balls";
 }
 
-std::optional<std::string> ReadAsset(std::string_view name, std::string& file, std::vector<SettingsFileError>& errors) {
+std::optional<std::string> ReadAsset(std::string_view name, std::string& file,
+                                     std::vector<SettingsFileError>& errors) {
     const std::filesystem::path path = BallSettingsAssets::Directory() / (std::string(name) + ".json");
     file = path.string();
     std::string error;
     auto content = Engine::ReadText(path, &error);
     if (!content) {
-        errors.push_back({file, "/", "a readable settings file for \"" + std::string(name) + "\"" +
-                                         (error.empty() ? std::string() : " (" + error + ")")});
+        errors.push_back({file, "/",
+                          "a readable settings file for \"" + std::string(name) + "\"" +
+                              (error.empty() ? std::string() : " (" + error + ")")});
         return std::nullopt;
     }
     return std::move(content->text);
@@ -130,7 +130,8 @@ void Report(const std::vector<SettingsFileError>& errors, size_t from) {
 
 template <class T, class Parse>
 std::shared_ptr<const T> LoadCached(std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
-                                    std::string_view name, std::vector<SettingsFileError>* errorsOut, Parse parse) {
+                                    std::string_view name, std::vector<SettingsFileError>* errorsOut,
+                                    Parse parse) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::vector<SettingsFileError> local;
     std::vector<SettingsFileError>& errors = errorsOut ? *errorsOut : local;
@@ -160,14 +161,15 @@ std::filesystem::path BallSettingsAssets::Directory() {
     return *c.directory;
 }
 
-std::shared_ptr<BallSettings> BallSettingsAssets::ParseBallSettings(std::string_view text, const std::string& file,
+std::shared_ptr<BallSettings> BallSettingsAssets::ParseBallSettings(std::string_view text,
+                                                                    const std::string& file,
                                                                     std::vector<SettingsFileError>& errors) {
     auto doc = ParseObject(text, file, errors);
     if (!doc) return nullptr;
     std::string type;
     const bool typeOk = CheckType(*doc, file, {"BallSettings", "PlayerBallSettings"}, errors, type);
-    std::shared_ptr<BallSettings> s =
-        type == "PlayerBallSettings" ? std::make_shared<PlayerBallSettings>() : std::make_shared<BallSettings>();
+    std::shared_ptr<BallSettings> s = type == "PlayerBallSettings" ? std::make_shared<PlayerBallSettings>()
+                                                                   : std::make_shared<BallSettings>();
     const bool fieldsOk = ReadFields(*doc, file, "BallSettings or PlayerBallSettings",
                                      {{"startScale", &s->startScale, 0.0f, true, 100.0f},
                                       {"minScale", &s->minScale, 0.0f, true, 100.0f},
@@ -179,7 +181,8 @@ std::shared_ptr<BallSettings> BallSettingsAssets::ParseBallSettings(std::string_
                                       {"ballSideSpeed", &s->ballSideSpeed, 0.0f, true, 1000.0f}},
                                      errors);
     if (fieldsOk && s->minScale > s->maxScale) {
-        errors.push_back({file, "/minScale", "a value not above maxScale (" + Json(s->maxScale).dump() + ")"});
+        errors.push_back(
+            {file, "/minScale", "a value not above maxScale (" + Json(s->maxScale).dump() + ")"});
         return nullptr;
     }
     return typeOk && fieldsOk ? s : nullptr;
@@ -217,8 +220,8 @@ std::shared_ptr<BallBumpAnimationSettings> BallSettingsAssets::ParseBumpSettings
     return typeOk && fieldsOk ? s : nullptr;
 }
 
-std::shared_ptr<const BallSettings> BallSettingsAssets::LoadBallSettings(std::string_view name,
-                                                                         std::vector<SettingsFileError>* errors) {
+std::shared_ptr<const BallSettings> BallSettingsAssets::LoadBallSettings(
+    std::string_view name, std::vector<SettingsFileError>* errors) {
     return LoadCached<BallSettings>(TheCache().ball, name, errors, &ParseBallSettings);
 }
 std::shared_ptr<const BallCrashAnimationSettings> BallSettingsAssets::LoadCrashSettings(
@@ -239,7 +242,8 @@ std::vector<SettingsFileError> BallSettingsAssets::ValidateShipped() {
     return errors;
 }
 
-std::shared_ptr<const BallSettings> BallSettingsAssets::BallSettingsOrDefault(std::string_view name, bool isPlayer) {
+std::shared_ptr<const BallSettings> BallSettingsAssets::BallSettingsOrDefault(std::string_view name,
+                                                                              bool isPlayer) {
     if (auto s = LoadBallSettings(name)) return s;
     Engine::Log::Warning("Ball settings \"" + std::string(name) + "\" unusable; using built-in values");
     auto& cache = TheCache().ball;
@@ -250,7 +254,8 @@ std::shared_ptr<const BallSettings> BallSettingsAssets::BallSettingsOrDefault(st
     return fallback;
 }
 
-std::shared_ptr<const BallCrashAnimationSettings> BallSettingsAssets::CrashSettingsOrDefault(std::string_view name) {
+std::shared_ptr<const BallCrashAnimationSettings> BallSettingsAssets::CrashSettingsOrDefault(
+    std::string_view name) {
     if (auto s = LoadCrashSettings(name)) return s;
     Engine::Log::Warning("Crash settings \"" + std::string(name) + "\" unusable; using built-in values");
     auto fallback = std::make_shared<BallCrashAnimationSettings>();
@@ -259,7 +264,8 @@ std::shared_ptr<const BallCrashAnimationSettings> BallSettingsAssets::CrashSetti
     return fallback;
 }
 
-std::shared_ptr<const BallBumpAnimationSettings> BallSettingsAssets::BumpSettingsOrDefault(std::string_view name) {
+std::shared_ptr<const BallBumpAnimationSettings> BallSettingsAssets::BumpSettingsOrDefault(
+    std::string_view name) {
     if (auto s = LoadBumpSettings(name)) return s;
     Engine::Log::Warning("Bump settings \"" + std::string(name) + "\" unusable; using built-in values");
     auto fallback = std::make_shared<BallBumpAnimationSettings>();

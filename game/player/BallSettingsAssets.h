@@ -31,15 +31,14 @@ public:
     static constexpr const char* DefaultBallCrashSettings = "Default_Ball_Crash_Settings";
     static constexpr const char* DefaultBallBumpAnimationSettings = "Default_Ball_Bump_Animation_Settings";
 
-    // The folder searched; when never set: $VANTOR_ASSETS_DIR/balls, ./assets/balls, then the
-    // source tree's assets/balls, the first that exists.
+    // The folder searched; when never set, the balls folder of the one assets root (Engine::Assets).
     static void SetDirectory(std::filesystem::path directory);
     static std::filesystem::path Directory();
 
     // Null when the file is missing or invalid; the reasons are appended to `errors` and logged.
     // Successful loads are cached by name until ClearCache.
-    static std::shared_ptr<const BallSettings> LoadBallSettings(std::string_view name,
-                                                                std::vector<SettingsFileError>* errors = nullptr);
+    static std::shared_ptr<const BallSettings> LoadBallSettings(
+        std::string_view name, std::vector<SettingsFileError>* errors = nullptr);
     static std::shared_ptr<const BallCrashAnimationSettings> LoadCrashSettings(
         std::string_view name, std::vector<SettingsFileError>* errors = nullptr);
     static std::shared_ptr<const BallBumpAnimationSettings> LoadBumpSettings(
@@ -48,12 +47,10 @@ public:
     // Parsing only, for tools and tests; `file` names the source in the errors.
     static std::shared_ptr<BallSettings> ParseBallSettings(std::string_view text, const std::string& file,
                                                            std::vector<SettingsFileError>& errors);
-    static std::shared_ptr<BallCrashAnimationSettings> ParseCrashSettings(std::string_view text,
-                                                                          const std::string& file,
-                                                                          std::vector<SettingsFileError>& errors);
-    static std::shared_ptr<BallBumpAnimationSettings> ParseBumpSettings(std::string_view text,
-                                                                        const std::string& file,
-                                                                        std::vector<SettingsFileError>& errors);
+    static std::shared_ptr<BallCrashAnimationSettings> ParseCrashSettings(
+        std::string_view text, const std::string& file, std::vector<SettingsFileError>& errors);
+    static std::shared_ptr<BallBumpAnimationSettings> ParseBumpSettings(
+        std::string_view text, const std::string& file, std::vector<SettingsFileError>& errors);
 
     // Loads the four shipped assets; empty when all are usable.
     static std::vector<SettingsFileError> ValidateShipped();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Services {
 
@@ -22,6 +23,11 @@ struct PublisherSettings {
     static PublisherSettings Load(const std::filesystem::path& settingsFile,
                                   const EnvLookup& env = DefaultEnv());
     static EnvLookup DefaultEnv();
+
+    // The checks of Load on text already read: false when the text is not usable at all (Load then
+    // moves the file aside); field problems are warned about and the field left empty. `file` only
+    // names the source in the warnings.
+    static bool Parse(std::string_view text, const std::filesystem::path& file, PublisherSettings& out);
 };
 
 }  // namespace Services

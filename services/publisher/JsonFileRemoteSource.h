@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ class JsonFileRemoteSource final : public IRemoteConfigSource {
 public:
     // Reads the file now. Never throws.
     explicit JsonFileRemoteSource(std::filesystem::path file);
+    // The values of `text` as if read from a file called `name` (tools, fuzzing).
+    static std::unique_ptr<JsonFileRemoteSource> FromText(std::string_view text, std::filesystem::path name);
 
     std::optional<RemoteValue> Find(std::string_view key) const override;
     std::string Name() const override;
@@ -36,6 +39,9 @@ public:
     std::size_t Count() const { return values.size(); }
 
 private:
+    JsonFileRemoteSource() = default;
+    void ReadDocument(std::string_view text);
+
     std::filesystem::path file;
     std::map<std::string, RemoteValue, std::less<>> values;
     std::vector<std::string> problems;

@@ -58,7 +58,7 @@ TEST_F(SaveDataTest, UnknownKeysAreIgnoredAndTheRoundTripKeepsEveryField) {
     ActiveSaveData data;
     data.levelNumber = 41;
     data.levelIndex = 3;
-    data.score = -12;
+    data.score = 12;
     data.isRandom = true;
     data.SetUpgrade({"speed", 2, 3});
     data.SetUpgrade({"power", 1, 1});
@@ -83,6 +83,31 @@ TEST_F(SaveDataTest, UnknownKeysAreIgnoredAndTheRoundTripKeepsEveryField) {
     EXPECT_EQ(Engine::ToJson(*loaded), Engine::ToJson(data));
     ASSERT_EQ(loaded->allUpgradeSaveDataList.size(), 2u);
     EXPECT_EQ(loaded->allUpgradeSaveDataList[0].upgradeKeyName, "speed");
+}
+
+// The game never counts below zero; a save that does was not written by it, and its value is not
+// kept (nor saved again), while the rest of the record is.
+TEST_F(SaveDataTest, NegativeLevelsAndMoneyAreNotKept) {
+    struct Case {
+        std::string text;
+        int32_t levelNumber, score, highScore;
+    };
+    const std::vector<Case> cases = {
+        {R"({"levelNumber": -3, "score": 40, "highScore": 5})", 0, 40, 5},
+        {R"({"levelNumber": 7, "score": -2147483648, "highScore": 5})", 7, 0, 5},
+        {R"({"levelNumber": -1, "score": -1, "highScore": -9})", 0, 0, 0},
+        {R"({"levelNumber": 0, "score": 0, "highScore": 0})", 0, 0, 0},
+    };
+    LocalDiskSaveManager manager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteBytes(SavePath(), c.text);
+        auto loaded = manager.Load<ActiveSaveData>();
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(loaded->levelNumber, c.levelNumber);
+        EXPECT_EQ(loaded->score, c.score);
+        EXPECT_EQ(loaded->highScore, c.highScore);
+    }
 }
 
 TEST_F(SaveDataTest, SetUpgradeReplacesAndMovesToTheEnd) {

@@ -15,6 +15,25 @@ namespace {
 using Game::BallSettingsAssets;
 using Game::SettingsFileError;
 
+// A complete file of each type with `extra` members after it; a member given again in `extra`
+// replaces the complete file's value (the last of a repeated key counts).
+std::string Ball(const std::string& extra = "", const std::string& type = "BallSettings") {
+    return R"({"type": ")" + type +
+           R"(", "startScale": 0.5, "minScale": 0.5, "maxScale": 1.4, "scaleValuePerLevel": 0.01,
+              "ballMoveSpeed": 8, "ballTurnSpeed": 10, "ballBonusSpeed": 20, "ballSideSpeed": 12)" +
+           (extra.empty() ? "" : ", " + extra) + "}";
+}
+std::string Crash(const std::string& extra) {
+    return R"({"type": "BallCrashAnimationSettings", "crashImpulseSpeed": 25, "recoverySpeed": 14,
+              "crashImpulseTime": 0.3, "recoveryTime": 1, "bonusRecoveryTime": 1, )" +
+           extra + "}";
+}
+std::string Bump(const std::string& extra) {
+    return R"({"type": "BallBumpAnimationSettings", "bumpHeightValue": 0.5, "bumpDuration": 0.07,
+              "bumpRecoveryDuration": 0.07, )" +
+           extra + "}";
+}
+
 class BallSettingsAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,24 +81,60 @@ TEST_F(BallSettingsAssetsTest, ShippedAssetsAreValid) {
     EXPECT_FLOAT_EQ(bump->BumpHeightValue(), 0.5f);
 }
 
-TEST_F(BallSettingsAssetsTest, MissingFieldsKeepTheirDefaults) {
+// A file holding only some fields would pass as the built-in values for the rest: every field
+// must be there, and each missing one is named.
+TEST_F(BallSettingsAssetsTest, EveryFieldIsRequired) {
     BallSettingsAssets::SetDirectory(dir);
-    Write("Partial", R"({"type": "BallSettings", "ballMoveSpeed": 9.5})");
-    auto s = BallSettingsAssets::LoadBallSettings("Partial");
+    Write("Complete", Ball(R"("ballMoveSpeed": 9.5)"));
+    auto s = BallSettingsAssets::LoadBallSettings("Complete");
     ASSERT_TRUE(s);
     EXPECT_FLOAT_EQ(s->BallMoveSpeed(), 9.5f);
-    EXPECT_FLOAT_EQ(s->BallTurnSpeed(), 14.0f);
-    EXPECT_EQ(s->name, "Partial");
+    EXPECT_FLOAT_EQ(s->BallTurnSpeed(), 10.0f);
+    EXPECT_EQ(s->name, "Complete");
+
+    struct Partial {
+        std::string name, text;
+        std::vector<std::string> missing;
+    };
+    const std::vector<Partial> partials = {
+        {"OnlyType",
+         R"({"type": "BallSettings"})",
+         {"/startScale", "/minScale", "/maxScale", "/scaleValuePerLevel", "/ballMoveSpeed", "/ballTurnSpeed",
+          "/ballBonusSpeed", "/ballSideSpeed"}},
+        {"OneSpeed",
+         R"({"type": "PlayerBallSettings", "startScale": 0.5, "minScale": 0.5, "maxScale": 1.4,
+                         "scaleValuePerLevel": 0.01, "ballMoveSpeed": 8, "ballTurnSpeed": 10, "ballBonusSpeed": 20})",
+         {"/ballSideSpeed"}},
+    };
+    for (const Partial& p : partials) {
+        SCOPED_TRACE(p.name);
+        Write(p.name, p.text);
+        std::vector<SettingsFileError> errors;
+        EXPECT_FALSE(BallSettingsAssets::LoadBallSettings(p.name, &errors));
+        std::vector<std::string> fields;
+        for (const auto& e : errors) {
+            fields.push_back(e.fieldPath);
+            EXPECT_NE(e.expected.find("a field"), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(fields, p.missing);
+    }
+    std::vector<SettingsFileError> errors;
+    Write("CrashPart", R"({"type": "BallCrashAnimationSettings", "recoveryTime": 1})");
+    Write("BumpPart", R"({"type": "BallBumpAnimationSettings"})");
+    EXPECT_FALSE(BallSettingsAssets::LoadCrashSettings("CrashPart", &errors));
+    EXPECT_FALSE(BallSettingsAssets::LoadBumpSettings("BumpPart", &errors));
+    EXPECT_EQ(errors.size(), 4u + 3u);
 }
 
 struct BrokenCase {
     const char* label;
-    const char* text;
+    std::string text;
     const char* fieldPath;
     const char* expectedWords;  // a piece of what the report says was expected
 };
 
-class BrokenBallSettingsTest : public BallSettingsAssetsTest, public ::testing::WithParamInterface<BrokenCase> {};
+class BrokenBallSettingsTest : public BallSettingsAssetsTest,
+                               public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenBallSettingsTest, ReportsFileFieldAndExpectation) {
     const BrokenCase c = GetParam();
@@ -108,23 +163,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenCase{"NotJson", "{\"type\": \"BallSettings\", ", "/", "one JSON object"},
                       BrokenCase{"Array", "[1, 2]", "/", "one JSON object"},
                       BrokenCase{"NoType", R"({"ballMoveSpeed": 16})", "/type", "a string naming"},
-                      BrokenCase{"WrongType", R"({"type": "BallBumpAnimationSettings"})", "/type", "\"PlayerBallSettings\""},
-                      BrokenCase{"TextSpeed", R"({"type": "BallSettings", "ballMoveSpeed": "fast"})", "/ballMoveSpeed",
+                      BrokenCase{"OnlyItsType", R"({"type": "BallSettings"})", "/startScale", "a field"},
+                      BrokenCase{"WrongType", R"({"type": "BallBumpAnimationSettings"})", "/type",
+                                 "\"PlayerBallSettings\""},
+                      BrokenCase{"TextSpeed", Ball(R"("ballMoveSpeed": "fast")"), "/ballMoveSpeed",
                                  "a finite number > 0"},
-                      BrokenCase{"ZeroSpeed", R"({"type": "BallSettings", "ballMoveSpeed": 0})", "/ballMoveSpeed",
-                                 "> 0"},
-                      BrokenCase{"NegativeTurn", R"({"type": "BallSettings", "ballTurnSpeed": -1})", "/ballTurnSpeed",
-                                 ">= 0"},
-                      BrokenCase{"Misspelt", R"({"type": "BallSettings", "ballMoveSped": 16})", "/ballMoveSped",
-                                 "no such field"},
-                      BrokenCase{"ScalesCrossed", R"({"type": "BallSettings", "minScale": 2, "maxScale": 1})",
-                                 "/minScale", "not above maxScale"}),
+                      BrokenCase{"ZeroSpeed", Ball(R"("ballMoveSpeed": 0)"), "/ballMoveSpeed", "> 0"},
+                      BrokenCase{"NegativeTurn", Ball(R"("ballTurnSpeed": -1)"), "/ballTurnSpeed", ">= 0"},
+                      BrokenCase{"Misspelt", Ball(R"("ballMoveSped": 16)"), "/ballMoveSped", "no such field"},
+                      BrokenCase{"ScalesCrossed", Ball(R"("minScale": 2, "maxScale": 1)"), "/minScale",
+                                 "not above maxScale"}),
     [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.label); });
 
 TEST_F(BallSettingsAssetsTest, BrokenCrashAndBumpFilesNameTheirField) {
     BallSettingsAssets::SetDirectory(dir);
-    Write("Crash", R"({"type": "BallCrashAnimationSettings", "recoveryTime": null})");
-    Write("Bump", R"({"type": "BallBumpAnimationSettings", "bumpDuration": -0.1})");
+    Write("Crash", Crash(R"("recoveryTime": null)"));
+    Write("Bump", Bump(R"("bumpDuration": -0.1)"));
     std::vector<SettingsFileError> errors;
     EXPECT_FALSE(BallSettingsAssets::LoadCrashSettings("Crash", &errors));
     EXPECT_FALSE(BallSettingsAssets::LoadBumpSettings("Bump", &errors));
@@ -145,7 +199,7 @@ TEST_F(BallSettingsAssetsTest, MissingFileIsReportedAsSuch) {
 
 TEST_F(BallSettingsAssetsTest, EveryReportedErrorIsListed) {
     BallSettingsAssets::SetDirectory(dir);
-    Write("Many", R"({"type": "BallSettings", "ballMoveSpeed": -1, "ballSideSpeed": true, "extra": 1})");
+    Write("Many", Ball(R"("ballMoveSpeed": -1, "ballSideSpeed": true, "extra": 1)"));
     std::vector<SettingsFileError> errors;
     EXPECT_FALSE(BallSettingsAssets::LoadBallSettings("Many", &errors));
     ASSERT_EQ(errors.size(), 3u);

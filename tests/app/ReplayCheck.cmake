@@ -1,0 +1,50 @@
+# Replay checks that need more than a pattern on the output, run as `cmake -P`:
+#   -DMODE=roundtrip -DGAME=... -DWORK=... -DARGS="--runs;2"   record a run, then replay it: must match
+#   -DMODE=tamper    -DGAME=... -DWORK=... -DRECORDING=...     move one finger event of a recording;
+#        the replay must fail and name a frame no earlier than the moved event's.
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+if(MODE STREQUAL "roundtrip")
+  execute_process(COMMAND ${GAME} --record ${WORK}/run.json --data-dir ${WORK}/data ${ARGS}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE recorded ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "recording failed (${code}):\n${recorded}\n${errors}")
+  endif()
+  string(REGEX MATCH "end: [^\n]*" recorded_end "${recorded}")
+  execute_process(COMMAND ${GAME} --replay ${WORK}/run.json RESULT_VARIABLE code OUTPUT_VARIABLE replayed
+                  ERROR_VARIABLE errors)
+  string(REGEX MATCH "end: [^\n]*" replayed_end "${replayed}")
+  if(NOT code EQUAL 0 OR NOT replayed MATCHES "replay matches the recording" OR NOT recorded_end STREQUAL replayed_end)
+    message(FATAL_ERROR "replay did not match (${code}):\nrecorded:\n${recorded}\nreplayed:\n${replayed}\n${errors}")
+  endif()
+  string(REGEX MATCHALL "run [0-9]+: level [0-9]+: won" wins "${recorded}")
+  message(STATUS "${recorded_end}; ${wins}")
+elseif(MODE STREQUAL "tamper")
+  file(READ ${RECORDING} json)
+  string(JSON count LENGTH "${json}" events)
+  math(EXPR index "${count} / 2")
+  string(JSON frame GET "${json}" events ${index} 0)
+  string(JSON x GET "${json}" events ${index} 3)
+  # Far across the screen from where the finger was.
+  if(x LESS 270)
+    set(moved 480)
+  else()
+    set(moved 20)
+  endif()
+  string(JSON json SET "${json}" events ${index} 3 "${moved}")
+  file(WRITE ${WORK}/tampered.json "${json}")
+  execute_process(COMMAND ${GAME} --replay ${WORK}/tampered.json RESULT_VARIABLE code OUTPUT_VARIABLE replayed
+                  ERROR_VARIABLE errors)
+  string(REGEX MATCH "first at frame ([0-9]+)" said "${replayed}")
+  if(code EQUAL 0 OR NOT said)
+    message(FATAL_ERROR "a changed recording was not caught (${code}):\n${replayed}\n${errors}")
+  endif()
+  if(CMAKE_MATCH_1 LESS frame)
+    message(FATAL_ERROR "the replay blamed frame ${CMAKE_MATCH_1}, before the changed event at frame ${frame}")
+  endif()
+  message(STATUS "event at frame ${frame} moved; replay differs first at frame ${CMAKE_MATCH_1}")
+else()
+  message(FATAL_ERROR "MODE must be roundtrip or tamper")
+endif()
