@@ -10,11 +10,6 @@ namespace Engine {
 
 namespace {
 
-double SplinePercent::Clamp01(double v) {
-    if (!(v > 0.0)) return 0.0;  // also NaN
-    return v > 1.0 ? 1.0 : v;
-}
-
 float DistanceSquaredToBox(const Vec3& p, const Vec3& lo, const Vec3& hi) {
     const Vec3 q = glm::clamp(p, lo, hi);
     const Vec3 d = p - q;
@@ -26,7 +21,7 @@ float ClosestOnChord(const Vec3& a, const Vec3& b, const Vec3& p) {
     const Vec3 ab = b - a;
     const float len2 = glm::dot(ab, ab);
     if (len2 <= 0.0f) return 0.0f;
-    return Clamp01(glm::dot(p - a, ab) / len2);
+    return static_cast<float>(SplinePercent::Clamp01(glm::dot(p - a, ab) / len2));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(ParticleSystemTest, BurstsEmitExactCountsAtTheirTimes) {
         s.main.looping = false;
         s.emission.bursts = {{0.0f, 7}, {0.5f, 5}, {1.0f, 3, 3, 0.25f}};
     });
-    world.FrameStep(FrameStep);
+    world.Frame(FrameStep);
     EXPECT_EQ(ps->ParticleCount(), 7);
     world.RunFrames(30, FrameStep);  // past 0.5 s
     EXPECT_EQ(ps->ParticleCount(), 12);
@@ -218,7 +218,7 @@ TEST_F(ParticleSystemTest, StopActionsDisableAndCallback) {
     // Re-activating a play-on-awake effect plays it afresh (how pooled effects come back).
     off->GetGameObject().SetActive(true);
     EXPECT_TRUE(off->IsPlaying());
-    world.FrameStep(FrameStep);
+    world.Frame(FrameStep);
     EXPECT_EQ(off->ParticleCount(), 1);
 }
 
@@ -234,11 +234,11 @@ TEST_F(ParticleSystemTest, WorldAndLocalSimulationWhenTheParentMoves) {
     ParticleSystem* local = Make(config(ParticleSimulationSpace::Local), &ball->GetTransform());
     ParticleSystem* worldSpace = Make(config(ParticleSimulationSpace::World), &ball->GetTransform());
     ball->GetTransform().SetPosition({0, 0, 5});
-    world.FrameStep(FrameStep);  // emitted at z = 5
+    world.Frame(FrameStep);  // emitted at z = 5
     ASSERT_EQ(local->ParticleCount(), 1);
     ASSERT_EQ(worldSpace->ParticleCount(), 1);
     ball->GetTransform().SetPosition({0, 0, 25});
-    world.FrameStep(FrameStep);
+    world.Frame(FrameStep);
     EXPECT_NEAR(local->ParticleWorldPosition(local->Particles()[0]).z, 25.0f, 1e-4f) << "carried along";
     EXPECT_NEAR(worldSpace->ParticleWorldPosition(worldSpace->Particles()[0]).z, 5.0f, 1e-4f)
         << "left behind";
@@ -342,7 +342,7 @@ TEST_F(ParticleSystemTest, ChildrenPlayStopAndDelayTheParentsFinish) {
     EXPECT_TRUE(root) << "waits for the child's particles";
     parent->Stop(true, true);
     EXPECT_EQ(child->ParticleCount(), 0);
-    world.FrameStep(FrameStep);
+    world.Frame(FrameStep);
     EXPECT_FALSE(root);
 }
 
@@ -365,7 +365,7 @@ TEST_F(ParticleSystemTest, StartDelayPauseAndUnscaledTime) {
     EXPECT_EQ(ps->Particles()[0].age, age);
     EXPECT_FALSE(ps->IsPlaying());
     ps->Play();
-    world.FrameStep(FrameStep);
+    world.Frame(FrameStep);
     EXPECT_GT(ps->Particles()[0].age, age);
 }
 
