@@ -17,6 +17,7 @@
 #include "game/level/CollectableController.h"
 #include "game/level/EnemyBase.h"
 #include "game/level/LevelTextHolder.h"
+#include "game/level/Scaler.h"
 #include "game/level/WallBreakableController.h"
 #include "game/player/BallLocomotion.h"
 #include "game/player/BallScaleHandler.h"
@@ -199,5 +200,26 @@ std::vector<std::string> LevelPrefabs() {
 
 INSTANTIATE_TEST_SUITE_P(EveryShippedLevel, ShippedPrefabs, ::testing::ValuesIn(LevelPrefabs()),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param.substr(6); });
+
+}  // namespace
+
+namespace {
+
+// Scenery that breathes beside the road: a scaler placed by the level file, on several levels.
+TEST(ShippedScenery, SeveralLevelsPlaceBreathingScenery) {
+    int withScaler = 0;
+    for (const auto& data : TableLevels().levels) {
+        Engine::World world;
+        Engine::GameObject* root = Engine::Instantiate(data.prefabName);
+        ASSERT_NE(root, nullptr);
+        size_t authored = 0;
+        for (const auto& o : data.objects) authored += o.mover.type == Game::MoverData::Type::Scaler;
+        const auto scalers = root->GetComponentsInChildren<Game::Scaler>(true);
+        EXPECT_EQ(scalers.size(), authored) << data.id;
+        for (Game::Scaler* s : scalers) EXPECT_NE(s->targetTransform.Get(), nullptr) << data.id;
+        withScaler += !scalers.empty();
+    }
+    EXPECT_GE(withScaler, 3);
+}
 
 }  // namespace
