@@ -214,13 +214,19 @@ class Plan:
         self.add(kind="wall", at=self.at, side=0)
         self.at += 12
 
-    def decorations(self, every=60.0, until=None):
+    def decorations(self, every=60.0, until=None, breathing=False):
         z = 20.0
         shapes = ["cylinder", "cone", "sphere", "torus", "cube"]
         i = 0
         while z < (until or self.at):
+            mover = {}
+            if i % 3 == 0:
+                mover = {"mover": {"type": "rotator", "speed": 45}}
+            elif breathing and i % 3 == 1:
+                # Beside the road only, so nothing the ball must pass changes size.
+                mover = {"mover": {"type": "scaler", "speed": 0.5, "amount": 0.2}}
             self.add(kind="decoration", at=z, side=(-7.0 if i % 2 == 0 else 7.0), shape=shapes[i % len(shapes)],
-                     size=1.5, **({"mover": {"type": "rotator", "speed": 45}} if i % 3 == 0 else {}))
+                     size=1.5, **mover)
             z += every
             i += 1
 
@@ -261,7 +267,8 @@ def write(file_id, name, plan, palette, wiggle, seed, side_roads=None, tail=30.0
         plan.add(kind="costumePreview", at=gate_at(GATES[file_id], spans))
     length = plan.at + tail
     # Make the road as long as the plan; the spline is a little longer than its chords, never shorter.
-    plan.decorations(until=length - 10)
+    # The first level keeps its still scenery (its pictures are the reference for the look).
+    plan.decorations(until=length - 10, breathing=file_id != "001")
     objects = sorted(plan.objects, key=lambda o: (o["at"], o.get("side", 0)))
     road, side, fog, top, hor, bot, ground = PALETTES[palette]
     doc = {

@@ -21,7 +21,7 @@ float ClosestOnChord(const Vec3& a, const Vec3& b, const Vec3& p) {
     const Vec3 ab = b - a;
     const float len2 = glm::dot(ab, ab);
     if (len2 <= 0.0f) return 0.0f;
-    return Clamp01(glm::dot(p - a, ab) / len2);
+    return static_cast<float>(SplinePercent::Clamp01(glm::dot(p - a, ab) / len2));
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ void BonusManager::Start() {
     startOffset = distanceBetweenObjects;
 
     bonusWallList.clear();
+    wallRoadList.clear();
     wallLinks.clear();
     bonusCount = 0;
     if (isDefaultBonus)
@@ -180,11 +181,23 @@ BonusWallBase* BonusManager::AddWall(const std::string& blueprint, float distanc
     return wall;
 }
 
-void BonusManager::AddRoad(float distance, const Engine::Color& color, float scale) {
+BonusRoad* BonusManager::AddRoad(float distance, const Engine::Color& color, float scale) {
     Engine::SplineComputer* s = splineComputer.Get();
     Engine::GameObject* go = s ? Engine::Instantiate(roadBlueprint, &GetTransform()) : nullptr;
-    if (BonusRoad* road = go ? go->GetComponent<BonusRoad>() : nullptr)
-        road->Initialize(distance, *s, color, scale);
+    BonusRoad* road = go ? go->GetComponent<BonusRoad>() : nullptr;
+    if (road) road->Initialize(distance, *s, color, scale);
+    return road;
+}
+
+void BonusManager::AddWallOnRoad(const std::string& blueprint, float distance, int number,
+                                 const Engine::Color& color, bool powered, bool first) {
+    const size_t walls = bonusWallList.size();
+    AddWall(blueprint, distance, number, color, powered, first);
+    BonusRoad* road = AddRoad(distance, color, distanceBetweenObjects * 0.5f);
+    if (bonusWallList.size() > walls) {
+        wallRoadList.resize(walls);
+        wallRoadList.emplace_back(road);
+    }
 }
 
 void BonusManager::BuildDefaultWalls() {
@@ -194,8 +207,7 @@ void BonusManager::BuildDefaultWalls() {
         bonusCount = NextNumber();
         const Engine::Color color = finishGradient.Evaluate(BonusNumbering::ColourPosition(i, maxWallCount));
         const float d = startOffset + distanceBetweenObjects * static_cast<float>(i);
-        AddWall(bonusWallDefaultBlueprint, d, bonusCount, color, i < finishPowerValue, i == 0);
-        AddRoad(d, color, distanceBetweenObjects * 0.5f);
+        AddWallOnRoad(bonusWallDefaultBlueprint, d, bonusCount, color, i < finishPowerValue, i == 0);
         n = Engine::SatAdd(n, SetHighScoreObject());
         if (i + 1 == n && !highScoreSetted)
             n = Engine::SatAdd(n, 1);  // walls go on until the record is passed
@@ -213,8 +225,7 @@ void BonusManager::BuildAlternativeWalls() {
         bonusCount = NextNumber();
         const Engine::Color color = finishGradient.Evaluate(BonusNumbering::ColourPosition(i, maxWallCount));
         const float d = startOffset + distanceBetweenObjects * static_cast<float>(i);
-        AddWall(bonusWallAlternativeBlueprint, d, bonusCount, color, i < finishPowerValue, i == 0);
-        AddRoad(d, color, distanceBetweenObjects * 0.5f);
+        AddWallOnRoad(bonusWallAlternativeBlueprint, d, bonusCount, color, i < finishPowerValue, i == 0);
         SetHighScoreObject();  // placed, but it never lengthens the section
     }
 }
@@ -265,8 +276,10 @@ void BonusManager::SetBonusEndObjects(bool isExtra) {
             end->OnBonusEndEnter.Connect([this](Game::BonusEnd& e) { FireOnBonusEndInteraction(e); }));
         Engine::GameObject* go = Engine::Instantiate(roadBlueprint, &GetTransform());
         bonusEndRoadHolder = go ? go->GetComponent<BonusRoad>() : nullptr;
-        if (BonusHighScore* sign = highScoreObject.Get()) sign->MaxDistance = d - distanceBetweenObjects;
     }
+    // The sign runs ahead of the ball up to one spacing before the end, also once added walls
+    // have moved the end further on.
+    if (BonusHighScore* sign = highScoreObject.Get()) sign->MaxDistance = d - distanceBetweenObjects;
     if (BonusRoad* road = bonusEndRoadHolder.Get())
         road->Initialize(d, *s, finishGradient.Evaluate(1.0f),
                          (podiumAdditionalDistance + distanceBetweenObjects) * 0.5f);
@@ -274,9 +287,11 @@ void BonusManager::SetBonusEndObjects(bool isExtra) {
 }
 
 void BonusManager::InstantiateExtraWallsForDefaultBonus() {
-    for (size_t i = 0; i < bonusWallList.size(); ++i)
-        if (BonusWallBase* w = bonusWallList[i].Get())
-            w->SetDistance(startOffset + distanceBetweenObjects * static_cast<float>(i));
+    for (size_t i = 0; i < bonusWallList.size(); ++i) {
+        const float d = startOffset + distanceBetweenObjects * static_cast<float>(i);
+        if (BonusWallBase* w = bonusWallList[i].Get()) w->SetDistance(d);
+        if (BonusRoad* road = i < wallRoadList.size() ? wallRoadList[i].Get() : nullptr) road->MoveTo(d);
+    }
 
     PlayerManager* player = PlayerManager::Instance();
     const int level = player ? player->NumberLevel() : 0;
@@ -287,8 +302,7 @@ void BonusManager::InstantiateExtraWallsForDefaultBonus() {
             finishGradient.Evaluate(BonusNumbering::ColourPosition(count, maxWallCount));
         // The next free slot after the re-spacing above, so no two walls share a place.
         const float d = startOffset + distanceBetweenObjects * static_cast<float>(count);
-        AddWall(bonusWallDefaultBlueprint, d, bonusCount, color, false, false);
-        AddRoad(d, color, distanceBetweenObjects * 0.5f);
+        AddWallOnRoad(bonusWallDefaultBlueprint, d, bonusCount, color, false, false);
     }
     SetBonusEndObjects(true);
     for (int k = 0; k < 5 && CanAddWall(); ++k) {
@@ -297,8 +311,7 @@ void BonusManager::InstantiateExtraWallsForDefaultBonus() {
         const Engine::Color color =
             finishGradient.Evaluate(BonusNumbering::ColourPosition(count, maxWallCount));
         const float d = startOffset + distanceBetweenObjects * static_cast<float>(count + 1);
-        AddWall(bonusWallDefaultBlueprint, d, bonusCount, color, false, false);
-        AddRoad(d, color, distanceBetweenObjects * 0.5f);
+        AddWallOnRoad(bonusWallDefaultBlueprint, d, bonusCount, color, false, false);
     }
     if (isComputerChange)
         for (auto& ref : bonusWallList)
@@ -433,7 +446,7 @@ void BonusManager::RecordDefault(BonusWallBase* wall) {
 }
 
 void BonusManager::RecordAlternativeFailure(BonusWallBase& wall) {
-    if (PlayerManager* player = PlayerManager::Instance()) player->StopAllMovement();
+    // The run has already been stopped (EndRun): the game state changes to Finished once.
     ActiveSaveData* save = BonusSave::Data();
     PlayerManager* player = PlayerManager::Instance();
     Engine::SplineComputer* s = splineComputer.Get();

@@ -52,6 +52,8 @@ public:
     float podiumAdditionalDistance = 20.0f;
 
     std::vector<Engine::Ref<BonusWallBase>> bonusWallList;
+    // The coloured road under each wall, by the wall's index: it moves when its wall does.
+    std::vector<Engine::Ref<BonusRoad>> wallRoadList;
     int bonusStartCount = 2;
     int bonusCount = 0;
     int successBonusNumber = 0;
@@ -92,7 +94,10 @@ private:
     void BuildAlternativeWalls();
     BonusWallBase* AddWall(const std::string& blueprint, float distance, int number,
                            const Engine::Color& color, bool powered, bool first);
-    void AddRoad(float distance, const Engine::Color& color, float scale);
+    BonusRoad* AddRoad(float distance, const Engine::Color& color, float scale);
+    // A wall and the road under it.
+    void AddWallOnRoad(const std::string& blueprint, float distance, int number, const Engine::Color& color,
+                       bool powered, bool first);
     void SetBonusEndObjects(bool isExtra);
     int SetHighScoreObject();
     void InstantiateExtraWallsForDefaultBonus();

@@ -23,4 +23,8 @@ void BonusRoad::Initialize(float distance, Engine::SplineComputer& splineCompute
     GetTransform().SetLocalScale(Engine::Vec3(1, 1, scale));
 }
 
+void BonusRoad::MoveTo(float distance) {
+    if (Engine::SplinePositioner* p = splinePositioner.Get()) p->SetDistance(distance);
+}
+
 }  // namespace Game

@@ -18,6 +18,8 @@ public:
     Engine::Ref<Engine::SplinePositioner> splinePositioner;
 
     void Initialize(float distance, Engine::SplineComputer& splineComputer, const Engine::Color& color, float scale);
+    // Moves the piece along its spline, keeping its colour and length.
+    void MoveTo(float distance);
 };
 
 }  // namespace Game

@@ -1,9 +1,12 @@
 // The player ball and the enemy balls. Both roll through a spline follower: the player's is the
 // level's player holder (the ball sits under it and slides sideways in its local x), an enemy's is
 // on its own root, offset sideways on the road.
-#include "game/content/PrefabChild.h"
 #include "game/content/BallPrefabs.h"
+
 #include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,16 +16,19 @@
 #include "game/content/ContentLook.h"
 #include "game/content/ContentPrefabs.h"
 #include "game/content/ContentTuning.h"
+#include "game/content/PrefabChild.h"
 #include "game/cosmetic/CosmeticPrefabs.h"
 #include "game/input/HorizontalSwerveInputController.h"
 #include "game/input/HorizontalSwerveSettings.h"
 #include "game/level/BreakableActor.h"
 #include "game/level/EnemyBase.h"
+#include "game/level/LevelTextHolder.h"
 #include "game/level/PlayerDetector.h"
 #include "game/player/BallLocomotion.h"
 #include "game/player/BallManager.h"
 #include "game/player/BallScaleHandler.h"
 #include "game/player/NumberLevelText.h"
+#include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerBonusCollision.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerPhysicHandler.h"
@@ -40,6 +46,33 @@ void AddRidingBody(Engine::GameObject& go) {
     auto* body = go.AddComponent<Engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
+}
+
+// The hit squashes the ball for a moment; the podium state only names the landing (the jump
+// itself is a tween). The animator starts switched off, so the ball's rest pose is the game's.
+void AddBallAnimation(PlayerManager& player, BallLocomotion& locomotion, Engine::GameObject& animated) {
+    static const Engine::AnimatorControllerPtr controller = [] {
+        auto hit = std::make_shared<Engine::AnimationClip>(PlayerAnimation::HitState, 0.3f);
+        auto squash = [](float v) {
+            return Engine::Curve(
+                {Engine::Keyframe{0.0f, 1.0f}, Engine::Keyframe{0.1f, v}, Engine::Keyframe{0.3f, 1.0f}});
+        };
+        hit->SetCurve("", std::string(Engine::AnimationClip::LocalScaleY), squash(0.75f));
+        hit->SetCurve("", std::string(Engine::AnimationClip::LocalScaleX), squash(1.15f));
+        hit->SetCurve("", std::string(Engine::AnimationClip::LocalScaleZ), squash(1.15f));
+        auto c = std::make_shared<Engine::AnimatorController>();
+        c->AddState(Engine::AnimatorState{"Idle", nullptr});
+        c->AddState(Engine::AnimatorState{PlayerAnimation::HitState, hit});
+        c->AddState(Engine::AnimatorState{PlayerAnimation::BonusPlatformState, nullptr});
+        return Engine::AnimatorControllerPtr(c);
+    }();
+    auto* animator = animated.AddComponent<Engine::Animator>();
+    animator->SetController(controller);
+    auto* animation = animated.AddComponent<PlayerAnimation>();
+    animation->SetAnimator(animator);
+    animation->SetAnimationRoot(&animated.GetTransform());
+    animation->SetBallLocomotion(&locomotion);
+    player.SetPlayerAnimation(animation);
 }
 
 }  // namespace
@@ -88,7 +121,12 @@ void BuildPlayerBall(Engine::GameObject& root) {
     body->SetUseGravity(false);
     root.AddComponent<BreakableActor>();
 
-    Engine::GameObject& bump = Child(root, "Bump");
+    // The ball's own animations: the squash of a hit and the jump onto the podium move this part
+    // (and all the ball shows), while the root keeps to the road.
+    Engine::GameObject& animated = Child(root, "Animation");
+    AddBallAnimation(*player, *locomotion, animated);
+
+    Engine::GameObject& bump = Child(animated, "Bump");
     // The scale handler sizes and lifts "Size"; the model inside has radius 1 at size 1, so the
     // ball always stands on the road (at the smallest size, 0.5, it is the ball of radius 0.5).
     Engine::GameObject& size = Child(bump, "Size", Engine::Vec3(0, 0.5f, 0));
@@ -106,8 +144,15 @@ void BuildPlayerBall(Engine::GameObject& root) {
     CosmeticPrefabs::DressBall(root, size.GetTransform(), trail.GetTransform());
 
     // The label's own root is what the ball hides at death and at the end of the bonus section.
-    NumberLevelText& label = AddNumberLabel(Child(root, "LabelRoot"), Engine::Vec3(0, 1.75f, 0), 0.8f);
+    Engine::GameObject& labelRoot = Child(root, "LabelRoot");
+    NumberLevelText& label = AddNumberLabel(labelRoot, Engine::Vec3(0, 1.75f, 0), 0.8f);
     player->SetNumberLevelTextHolder(&label);
+    // The label pulses as the level rises.
+    auto* pulse = labelRoot.AddComponent<LevelTextHolder>();
+    pulse->holderTransform = &labelRoot.GetTransform();
+    player->SetLevelTextHolder(pulse);
+    // Where the worn costume's trail hangs: it rides with the ball, and jumps with it to the podium.
+    player->SetTrailRoot(&Child(root, "TrailRoot", Engine::Vec3(0, 0.5f, 0)).GetTransform());
     // The cameras follow and aim at this point; it looks down the road at the camera's pitch.
     Engine::GameObject& cameraTarget = Child(root, "CameraTarget", Engine::Vec3(0, 0.5f, 0));
     cameraTarget.GetTransform().SetLocalEulerAngles(Engine::Vec3(25, 0, 0));
@@ -188,8 +233,12 @@ void BuildEnemyBall(Engine::GameObject& root) {
     enemy->follower = follower;
     enemy->playerDetector = detector;
 
-    Engine::GameObject& spin = Child(root, "Spin", Engine::Vec3(0, ContentTuning::EnemyRadius, 0));
-    const float d = ContentTuning::EnemyRadius * 2;
+    // As on the player's ball, the scale handler sizes and lifts "Size" by the enemy's level within
+    // the level's range; the model inside has radius 1 at size 1.
+    Engine::GameObject& size = Child(root, "Size", Engine::Vec3(0, ContentTuning::EnemyRadius, 0));
+    size.GetTransform().SetLocalScale(Engine::Vec3(ContentTuning::EnemyRadius));
+    Engine::GameObject& spin = Child(size, "Spin");
+    const float d = 2.0f;
     Engine::GameObject& green = AddShape(spin, "GreenSphere", Sphere(), EnemyEdible, Engine::Vec3(0), Engine::Vec3(d));
     Engine::GameObject& red = AddShape(spin, "RedSphere", Sphere(), EnemyStronger, Engine::Vec3(0), Engine::Vec3(d));
     // Beyond colour: a stronger enemy wears a spiky crown and a dark ring, an edible one is smooth.
@@ -205,7 +254,12 @@ void BuildEnemyBall(Engine::GameObject& root) {
     locomotion->SetTargetTransform(&spin.GetTransform());
     locomotion->SetBumpTransform(&spin.GetTransform());
 
-    Engine::GameObject& text = Child(root, "TextPosition", Engine::Vec3(0, d + 0.6f, 0));
+    Engine::GameObject& text =
+        Child(root, "TextPosition",
+              Engine::Vec3(0,
+                           ContentTuning::EnemyRadius * BallScaleHandler::LabelHeightPerAmount +
+                               BallScaleHandler::LabelHeightOffset,
+                           0));
     Engine::GameObject& greenBg =
         AddShape(text, "GreenTextBg", Box(), EnemyEdible, Engine::Vec3(0, 0, 0.05f), Engine::Vec3(1.4f, 0.6f, 0.05f));
     Engine::GameObject& redBg =
@@ -217,6 +271,12 @@ void BuildEnemyBall(Engine::GameObject& root) {
     enemy->redSphere = &red;
     enemy->greenTextBg = &greenBg;
     enemy->redTextBg = &redBg;
+
+    // Only what the player sees grows: the collider keeps the size every road is checked with, so a
+    // gap the level's check leaves open stays open for any enemy level.
+    auto* scale = root.AddComponent<BallScaleHandler>();
+    scale->targetTransform = &size.GetTransform();
+    scale->levelTextHolder = &text.GetTransform();
 }
 
 }  // namespace Game

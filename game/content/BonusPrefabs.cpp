@@ -2,6 +2,7 @@
 // three podiums, the high-score sign, the two kinds of wall with their blocks, and the road pieces.
 // Colours run along a bright ramp from the first wall to the end; every label is drawn facing the
 // camera so "FINISH", "Lv 24" and the block numbers read from the chase camera.
+#include "game/content/BonusPrefabs.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -10,7 +11,6 @@
 #include "engine/render/WorldLabel.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplinePositioner.h"
-#include "game/content/PrefabChild.h"
 #include "game/bonus/BonusBreakable.h"
 #include "game/bonus/BonusCube.h"
 #include "game/bonus/BonusEnd.h"
@@ -21,8 +21,9 @@
 #include "game/bonus/BonusRoad.h"
 #include "game/bonus/BonusWallAlternative.h"
 #include "game/bonus/BonusWallDefault.h"
-#include "game/content/BonusPrefabs.h"
 #include "game/content/ContentLook.h"
+#include "game/content/PrefabChild.h"
+#include "game/player/ShieldInteractable.h"
 
 namespace Game {
 namespace {
@@ -70,6 +71,8 @@ void BuildCube(Engine::GameObject& root) {
     body->SetMass(0.5f);
     auto* cube = root.AddComponent<BonusCube>();
     cube->myRenderer = look.GetComponent<Engine::MeshRenderer>();
+    // A block blown at a shielded ball ripples the bubble and is gone.
+    root.AddComponent<ShieldInteractable>();
 }
 
 void BuildBreakable(Engine::GameObject& root) {

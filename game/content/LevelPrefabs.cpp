@@ -108,9 +108,9 @@ void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engi
             Engine::GameObject* go = Engine::Instantiate(PrefabNames::Collectable, &objects.GetTransform());
             PlaceOnRoad(*go, spline, o);
             auto* c = go->GetComponent<CollectableController>();
-            c->amount = o.amount;
+            c->Construct(
+                o.amount);  // the pickup writes its own "+N", and keeps it true as the amount changes
             c->forSideRoad = sideRoad != nullptr;
-            if (auto* label = go->GetComponentInChildren<NumberLevelText>(true)) label->SetText("+" + std::to_string(o.amount));
             break;
         }
         case ObjectKind::Enemy: {

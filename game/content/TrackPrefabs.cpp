@@ -2,19 +2,22 @@
 // positioner (the level builder gives it the road, the distance and the sideways offset); what the
 // ball touches is the "Body" child, which carries the trigger, the player detector and the shape,
 // so a mover can turn or slide the body while the root stays put.
+#include "game/content/TrackPrefabs.h"
+
 #include <string>
+
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/spline/SplinePositioner.h"
-#include "game/content/PrefabChild.h"
 #include "game/content/BallPrefabs.h"
 #include "game/content/ContentLook.h"
 #include "game/content/ContentPrefabs.h"
 #include "game/content/ContentTuning.h"
-#include "game/content/TrackPrefabs.h"
+#include "game/content/PrefabBurst.h"
+#include "game/content/PrefabChild.h"
 #include "game/cosmetic/CosmeticPrefabs.h"
 #include "game/level/BreakableController.h"
 #include "game/level/CollectableController.h"
@@ -153,7 +156,10 @@ void BuildCollectable(Engine::GameObject& root) {
     spin->rotateAngle = 90;
     // The worn costume may dress the gems too.
     CosmeticPrefabs::DecorateCollectable(root, gem.GetTransform());
-    AddNumberLabel(root, Vec3(0, 1.5f, 0), 0.45f);
+    collectable->amountText = &AddNumberLabel(root, Vec3(0, 1.5f, 0), 0.45f);
+    // The sparkle of the pickup, left behind when it is taken.
+    collectable->particleList.emplace_back(
+        &AddBurst(root, "CollectBurst", Collectable, ParticleShapeLook::Spark, 12, Vec3(0, 0.6f, 0)));
 }
 
 void BuildSpeedBoost(Engine::GameObject& root) {
@@ -208,6 +214,12 @@ void BuildWall(Engine::GameObject& root) {
                      Vec3(-0.375f + 0.25f * static_cast<float>(col), 0.25f + 0.5f * static_cast<float>(row), 0),
                      Vec3(0.24f, 0.48f, 0.5f));
     wall->onePiece = &bricks;
+    // A broken wall bursts into bricks of both colours.
+    wall->breakParticleList.emplace_back(
+        &AddBurst(root, "BrickBurst", Wall, ParticleShapeLook::Chunk, 16, Vec3(0, 1.0f, 0)));
+    wall->breakParticleList.emplace_back(&AddBurst(root, "BrickBurstLight",
+                                                   Engine::Color(0.75f, 0.38f, 0.30f, 1),
+                                                   ParticleShapeLook::Chunk, 10, Vec3(0, 1.0f, 0)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/level/CollectableController.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -12,6 +13,7 @@ namespace Game {
 
 void CollectableController::Awake() {
     amount = std::clamp(amount, MinAmount, MaxAmount);
+    ShowAmount();
     if (PlayerDetector* detector = playerDetector.Get()) {
         detectorLinks += detector->OnTriggerEnterEvent.Connect(
             [this](PlayerManager& player, bool atPlayerFront) { Collect(player, atPlayerFront); });
@@ -26,6 +28,11 @@ void CollectableController::EnsureScaled() {
     if (scaled) return;
     scaled = true;
     amount = GeneralHelper::ConvertToScaledScore(amount, true);
+    ShowAmount();
+}
+
+void CollectableController::ShowAmount() {
+    if (NumberLevelText* text = amountText.Get()) text->SetText("+" + std::to_string(amount));
 }
 
 double CollectableController::Percent() const {
@@ -40,6 +47,7 @@ double CollectableController::Percent() const {
 
 void CollectableController::IncreaseAmount(int32_t count) {
     amount = Engine::SatAdd(amount, count);
+    ShowAmount();
 }
 
 void CollectableController::Collect(PlayerManager& playerManager, bool /*atPlayerFront*/) {

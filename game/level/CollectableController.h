@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/spline/SplinePositioner.h"
 #include "game/level/PlayerDetector.h"
+#include "game/player/NumberLevelText.h"
 
 namespace Game {
 
@@ -27,7 +28,10 @@ public:
     double Percent() const;
 
     void IncreaseAmount(int32_t count);
-    void Construct(int32_t collectableAmount) { amount = collectableAmount; }
+    void Construct(int32_t collectableAmount) {
+        amount = collectableAmount;
+        ShowAmount();
+    }
     void Collect(PlayerManager& playerManager, bool atPlayerFront);
     // Applies the random-phase scaling to the authored amount, once (its first frame does it too).
     void EnsureScaled();
@@ -37,12 +41,16 @@ public:
     int32_t amount = 1;
     Engine::Ref<PlayerDetector> playerDetector;
     std::vector<Engine::Ref<Engine::ParticleSystem>> particleList;
+    // The "+N" above the pickup; it always shows what the ball would get now.
+    Engine::Ref<NumberLevelText> amountText;
 
 protected:
     void Awake() override;
     void Start() override;
 
 private:
+    void ShowAmount();
+
     bool scaled = false;
     bool collected = false;
     mutable Engine::Ref<Engine::SplinePositioner> localPositioner;

@@ -30,9 +30,12 @@ void EnemyBase::Start() {
     SetUp();
     ApplyScaleValues();
     if (auto* states = VantorCore::GameStateHandler::Instance()) {
-        Engine::Ref<BallLocomotion> locomotion = ballLocomotion;
-        subscriptions += states->OnGameStateChanged.Connect([locomotion](VantorCore::GameState state) {
-            if (BallLocomotion* l = locomotion.Get()) l->StartMovement(state);
+        // The run starts an enemy once. Later changes (the settings panel and back) must leave its
+        // speed alone: the ball pauses it in place and resumes it at the speed it had.
+        subscriptions += states->OnGameStateChanged.Connect([this](VantorCore::GameState state) {
+            if (startedByRun || state != VantorCore::GameState::InGame) return;
+            startedByRun = true;
+            if (BallLocomotion* l = ballLocomotion.Get()) l->StartMovement(state);
         });
     }
 }

@@ -62,6 +62,7 @@ private:
     void WatchPlayer();
 
     bool scaled = false;
+    bool startedByRun = false;
     Engine::Ref<BallManager> ballManager;
     Engine::Ref<BallLocomotion> ballLocomotion;
     InterfaceRef<IBallScaleHandler> ballScaleHandler;

@@ -8,6 +8,12 @@ void DefaultObstacle::PlayerDetectorOnTriggerEnter(PlayerManager& playerManager,
     playerManager.OnObstacleHit(MyType(), damageAmount, atPlayerFront);
 }
 
+void SpinningObstacle::PlayerDetectorOnTriggerEnter(PlayerManager& playerManager, bool atPlayerFront) {
+    if (hasHit) return;
+    hasHit = true;
+    DefaultObstacle::PlayerDetectorOnTriggerEnter(playerManager, atPlayerFront);
+}
+
 void StabbaObstacle::PlayerDetectorOnTriggerEnter(PlayerManager& playerManager, bool atPlayerFront) {
     if (!isCollidable) return;
     isCollidable = false;

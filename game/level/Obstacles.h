@@ -31,11 +31,22 @@ class GroundSpikeTripleObstacle : public DefaultObstacle {
 public:
     ObstacleType MyType() const override { return ObstacleType::GroundSpikeTriple; }
 };
-class RotatorCenterObstacle : public DefaultObstacle {
+// A turning arm sweeps through the ball again and again while the crash throws the ball back and
+// it rolls on into the arm: counted every time, it would drain the ball to nothing in place. It
+// hits once, and then lets the ball through.
+class SpinningObstacle : public DefaultObstacle {
+public:
+    void PlayerDetectorOnTriggerEnter(PlayerManager& playerManager, bool atPlayerFront) override;
+    bool HasHit() const { return hasHit; }
+
+private:
+    bool hasHit = false;
+};
+class RotatorCenterObstacle : public SpinningObstacle {
 public:
     ObstacleType MyType() const override { return ObstacleType::RotatorCenter; }
 };
-class RotatorStickObstacle : public DefaultObstacle {
+class RotatorStickObstacle : public SpinningObstacle {
 public:
     ObstacleType MyType() const override { return ObstacleType::RotatorStick; }
 };

@@ -66,6 +66,9 @@ void PlayerManager::SetPlayerController(HorizontalSwerveInputController* c) { pl
 HorizontalSwerveInputController* PlayerManager::PlayerController() const { return playerController.Get(); }
 void PlayerManager::SetCameraTargetController(HorizontalSwerveInputController* c) { cameraTargetController = c; }
 void PlayerManager::SetPlayerAnimation(PlayerAnimation* a) { playerAnimation = a; }
+PlayerAnimation* PlayerManager::Animation() const {
+    return playerAnimation.Get();
+}
 void PlayerManager::SetPlayerCostumeController(PlayerCostumeController* c) { playerCostumeController = c; }
 BallLocomotion* PlayerManager::GetBallLocomotion() const { return ballLocomotion.Get(); }
 BallManager* PlayerManager::GetBallManager() const { return ballManager.Get(); }
@@ -228,7 +231,7 @@ void PlayerManager::OnBallHit(int ballNumberLevel, int damageAmount, bool atPlay
     if (level < ballNumberLevel) {
         if (IParticleManager* p = Particles()) p->CreateParticles(PlayerParticleNames::DamageParticle);
         DecreaseNumberLevel(damageAmount);
-        PlayCrashAnimation(atPlayerFront, false);
+        PlayCrashMotion(atPlayerFront, false);  // one crash sound per hit: it has played above
     } else {
         // Equal levels are eaten.
         if (IParticleManager* p = Particles()) p->CreateParticles(PlayerParticleNames::EatParticle);
@@ -267,6 +270,11 @@ void PlayerManager::OnObstacleHit(ObstacleType obstType, int damageAmount, bool 
 void PlayerManager::PlayCrashAnimation(bool atPlayerFront, bool dontRecover) {
     if (isDead) return;
     if (IPlayFx* fx = Fx()) fx->BallCrash();
+    PlayCrashMotion(atPlayerFront, dontRecover);
+}
+
+void PlayerManager::PlayCrashMotion(bool atPlayerFront, bool dontRecover) {
+    if (isDead) return;
     BallManager* bm = ballManager.Get();
     if (!bm) return;
     if (atPlayerFront)
@@ -353,6 +361,10 @@ void PlayerManager::DestroyFinishParticles() {
 // ---- upgrades ----
 
 void PlayerManager::OnStartLevelUpgradeTriggered() {
+    // Start-level upgrades and offers act on a ball still waiting at the start. The win screen
+    // clears the extra start level for the next run: the finished ball must keep its size then.
+    GameStateHandler* state = GameStateHandler::Instance();
+    if (state && state->CurrentState() != GameState::Init) return;
     // A recomputation from the start level, so buying twice never counts the first purchase twice.
     SetNumberLevel(Engine::SatAdd(Engine::SatAdd(startNumberLevel, UpgradeValues::CurrentLevelValue),
                                   UpgradeValues::CurrentExtraStartLevelValue));

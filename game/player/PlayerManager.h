@@ -126,6 +126,9 @@ public:
     BallManager* GetBallManager() const;
     IInputController* InputController() const { return inputController.Get(); }
     NumberLevelText* NumberLevelTextHolder() const { return numberLevelTextHolder.Get(); }
+    PlayerAnimation* Animation() const;
+    ILevelTextHolder* LabelPulse() const { return levelTextHolder.Get(); }
+    Engine::Transform* TrailRoot() const { return trailRoot.Get(); }
     Engine::GameObject* PlayerShieldField() const { return playerShieldField.Get(); }
 
     Engine::Event<int> OnNumberLevelChanged;
@@ -142,6 +145,8 @@ private:
     void HideLabel();
     void SetInputDisabled(bool disabled);
     void StopFollower();
+    // The crash itself, without its sound (the hit that caused it has played that already).
+    void PlayCrashMotion(bool atPlayerFront, bool dontRecover);
     void SubscribeUpgrades();
     IBallScaleHandler* Scale() const { return scaleHandler.Get(); }
     IParticleManager* Particles() const { return particleManager.Get(); }
