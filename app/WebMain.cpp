@@ -165,7 +165,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vantor_page_state() {
     if (auto* handler = VantorCore::GameStateHandler::Instance())
         out << ",\"gameState\":\"" << GameStateName(handler->CurrentState()) << "\"";
     auto* ui = world.Find<Game::UIManager>();
-    out << ",\"winShown\":" << (ui && ui->winPanel && ui->winPanel->ActiveInHierarchy() ? "true" : "false");
+    // The level's end screen: the win panel, or the reward progress panel in its place while the
+    // cosmetic reward track runs.
+    const bool winShown = ui && ((ui->winPanel && ui->winPanel->ActiveInHierarchy()) ||
+                                 (ui->progressRoot && ui->progressRoot->ActiveInHierarchy()));
+    out << ",\"winShown\":" << (winShown ? "true" : "false");
     out << ",\"failShown\":"
         << (ui && ui->gameOverPanel && ui->gameOverPanel->ActiveInHierarchy() ? "true" : "false");
     if (auto* gm = world.Find<Game::GameManager>(); gm && gm->ActiveSaveData())

@@ -32,6 +32,7 @@ std::unique_ptr<StudioService> StudioService::Start(const VantorPlatformSettings
     }
 #if defined(__EMSCRIPTEN__)
     // The page has no libcurl and no threads: the browser build sends no studio reports.
+    (void)options;
     Engine::Log::Info(std::string(LogName) + ": the browser build has no transport; studio reports are off");
     return nullptr;
 #else

@@ -118,9 +118,12 @@ void CosmeticManager::InitDictionaries() {
     if (defaultAccessory && !defaultAccessory->flags.purchased) Warn("Default Accessory must be purchased");
     if (defaultAccessory && !defaultAccessory->flags.unlocked) Warn("Default Accessory must be unlocked");
 
-    const auto [rewardEnabled, rewardOrder] =
-        CosmeticEncoder::TryGetVariationOrder(PublisherExtension::GetRemoteString(
-            CosmeticRemoteKeys::EndGameRewardKey, cosmeticResources->SetAndGetLocalEndGameRemoteKey()));
+    // Named, not bound: a lambda below reads them, and not every compiler we build with lets a
+    // lambda capture a structured binding.
+    const auto rewardTrack = CosmeticEncoder::TryGetVariationOrder(PublisherExtension::GetRemoteString(
+        CosmeticRemoteKeys::EndGameRewardKey, cosmeticResources->SetAndGetLocalEndGameRemoteKey()));
+    const auto& rewardEnabled = rewardTrack.first;
+    const auto& rewardOrder = rewardTrack.second;
     const auto savedCostumes = CosmeticEncoder::GetCosmeticFlags(Joined(saveData.CostumeList));
     const auto savedAccessories = CosmeticEncoder::GetCosmeticFlags(Joined(saveData.AccessoryList));
 
