@@ -8,6 +8,7 @@
 #include "engine/storage/Log.h"
 #include "game/core/ActiveSaveData.h"
 #include "game/core/GameStateHandler.h"
+#include "game/core/LevelManager.h"
 #include "game/core/VantorDebug.h"
 #include "game/cosmetic/CosmeticCatalogue.h"
 #include "game/cosmetic/CosmeticEncoder.h"
@@ -255,6 +256,10 @@ void CosmeticManager::DelayedInit() {
 }
 
 void CosmeticManager::Save() {
+    // A level played on its own (--level) keeps no progress, the cosmetic kind included.
+    if (const IGameFlow* game = IGameFlow::Find()) {
+        if (const LevelManager* levels = game->LevelManager(); levels && levels->PlaySpecificLevel()) return;
+    }
     if (saveManager) saveManager->Save(saveData);
 }
 

@@ -235,6 +235,8 @@ std::vector<std::string> CustomEvents(const fs::path& data) {
 TEST_F(AutoplayTest, TheBuiltInPlayerTakesTheRicherSideRoadAndWins) {
     const auto runs = Play(3, 1);
     ASSERT_EQ(runs.size(), 1u);
+    // Level 3 completes the first cosmetic reward, but a level played on its own keeps no progress.
+    EXPECT_FALSE(fs::exists(data / "CosmeticSaveFile.vantor"));
     EXPECT_TRUE(runs.front().won) << App::AutoPlayer::Describe(runs.front());
     EXPECT_GT(runs.front().moneyGained, 0) << "the bonus section is reached only from the main road";
     const auto events = CustomEvents(data);
