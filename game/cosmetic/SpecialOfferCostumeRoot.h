@@ -7,7 +7,8 @@
 
 namespace Game {
 
-// The costume stand the one-time special offer shows.
+// The stand that shows off the costume a first-run offer gives away: opened with that offer, put
+// away when a new level starts.
 class SpecialOfferCostumeRoot final : public Engine::Component, public ISpecialOfferCostumeRoot {
 public:
     Engine::Ref<Engine::GameObject> root;
