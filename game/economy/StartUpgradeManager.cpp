@@ -14,15 +14,15 @@
 
 namespace Game {
 
-int32_t StartUpgradeManager::ShowLevelNumber() {
-    return PublisherExtension::GetRemoteInt(RemoteKeys::StartUpgradeShowLevelNumber, 2);
-}
+namespace {
 
-void StartUpgradeManager::Open() {
-    if (Engine::GameObject* root = mainRoot.Get()) root->SetActive(true);
-    scoreLinks.Clear();
+// Builds each button and has it look again at its state whenever the money changes (it may become
+// affordable, or stop being so). The links replace the previous ones.
+void BuildAndWatchMoney(const std::vector<Engine::Ref<StartUpgradeButton>>& buttons,
+                        Engine::Subscriptions& links) {
+    links.Clear();
     ScoreManager* score = VantorCore::Singleton::Get<ScoreManager>();
-    for (const auto& ref : startUpgradeButtonList) {
+    for (const auto& ref : buttons) {
         StartUpgradeButton* button = ref.Get();
         if (!button) continue;
         button->Build();
@@ -31,9 +31,20 @@ void StartUpgradeManager::Open() {
         auto check = [weak] {
             if (StartUpgradeButton* b = weak.Get()) b->CheckChange();
         };
-        scoreLinks += score->OnScoreIncreasedAction.Connect(check);
-        scoreLinks += score->OnScoreDecreasedAction.Connect(check);
+        links += score->OnScoreIncreasedAction.Connect(check);
+        links += score->OnScoreDecreasedAction.Connect(check);
     }
+}
+
+}  // namespace
+
+int32_t StartUpgradeManager::ShowLevelNumber() {
+    return PublisherExtension::GetRemoteInt(RemoteKeys::StartUpgradeShowLevelNumber, 2);
+}
+
+void StartUpgradeManager::Open() {
+    if (Engine::GameObject* root = mainRoot.Get()) root->SetActive(true);
+    BuildAndWatchMoney(startUpgradeButtonList, scoreLinks);
     IProgressSaveHost* host = FindEconomyService<IProgressSaveHost>();
     const auto save = host ? host->SharedProgress() : nullptr;
     const int64_t levelShown = save ? static_cast<int64_t>(save->levelNumber) + 1 : 1;
@@ -85,20 +96,7 @@ void EndUpgradeChoice::PostValues() {
 }
 
 void EndUpgradeChoice::SetUpgrade() {
-    scoreLinks.Clear();
-    ScoreManager* score = VantorCore::Singleton::Get<ScoreManager>();
-    for (const auto& ref : buttonList) {
-        StartUpgradeButton* button = ref.Get();
-        if (!button) continue;
-        button->Build();
-        if (!score) continue;
-        Engine::Ref<StartUpgradeButton> weak(button);
-        auto check = [weak] {
-            if (StartUpgradeButton* b = weak.Get()) b->CheckChange();
-        };
-        scoreLinks += score->OnScoreIncreasedAction.Connect(check);
-        scoreLinks += score->OnScoreDecreasedAction.Connect(check);
-    }
+    BuildAndWatchMoney(buttonList, scoreLinks);
 }
 
 void EndUpgradeChoice::OnEnable() {
