@@ -127,10 +127,14 @@ void ParticleSystem::EmitOne() {
                 dir = glm::normalize(Vec3(d.x * spread, d.y * spread, 1.0f));
                 break;
             }
-            case ParticleShapeType::Box:
-                pos = Vec3((rng.Value() - 0.5f) * shape.boxSize.x, (rng.Value() - 0.5f) * shape.boxSize.y,
-                           (rng.Value() - 0.5f) * shape.boxSize.z);
+            case ParticleShapeType::Box: {
+                // One draw per statement, last axis first: see RandomStream::InsideUnitCircle.
+                const float z = rng.Value() - 0.5f;
+                const float y = rng.Value() - 0.5f;
+                const float x = rng.Value() - 0.5f;
+                pos = Vec3(x, y, z) * shape.boxSize;
                 break;
+            }
         }
         if (shape.rotation != Vec3(0.0f)) {
             const Quat r = QuatFromEuler(shape.rotation);

@@ -92,16 +92,24 @@ float RandomStream::Range(float a, float b) {
     return RangeFromUnit(a, b, Value());
 }
 
+// The draws of one point are made one statement each: the order in which a constructor's arguments
+// are evaluated differs between compilers, and every build must draw the same points from a seed
+// (replays, stored pictures). The last axis is drawn first, as the first recordings were made.
 Vec2 RandomStream::InsideUnitCircle() {
     for (;;) {
-        const Vec2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vec2 p(x, y);
         if (p.x * p.x + p.y * p.y <= 1.0f) return p;
     }
 }
 
 Vec3 RandomStream::InsideUnitSphere() {
     for (;;) {
-        const Vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        const float z = Range(-1.0f, 1.0f);
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vec3 p(x, y, z);
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
     }
 }

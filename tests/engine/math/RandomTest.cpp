@@ -230,3 +230,32 @@ TEST(Random, SphereSamplesAndRotations) {
 }
 
 }  // namespace
+
+namespace {
+
+// A point's axes come from the stream in one fixed order, whatever order a compiler evaluates
+// constructor arguments in: builds by different compilers (the browser's, the desktop's) must
+// draw the same points from one seed. Last axis first, the order the first recordings used.
+TEST(Random, PointsDrawTheirAxesInOneOrderOnEveryCompiler) {
+    for (uint32_t seed = 1; seed <= 50; ++seed) {
+        RandomStream points(seed), axes(seed);
+        const Vec3 p = points.InsideUnitSphere();
+        Vec3 expected;
+        do {
+            expected.z = axes.Range(-1.0f, 1.0f);
+            expected.y = axes.Range(-1.0f, 1.0f);
+            expected.x = axes.Range(-1.0f, 1.0f);
+        } while (expected.x * expected.x + expected.y * expected.y + expected.z * expected.z > 1.0f);
+        EXPECT_EQ(p, expected) << "seed " << seed;
+
+        const Vec2 c = points.InsideUnitCircle();
+        Vec2 circle;
+        do {
+            circle.y = axes.Range(-1.0f, 1.0f);
+            circle.x = axes.Range(-1.0f, 1.0f);
+        } while (circle.x * circle.x + circle.y * circle.y > 1.0f);
+        EXPECT_EQ(c, circle) << "seed " << seed;
+    }
+}
+
+}  // namespace
