@@ -36,7 +36,11 @@ int main(int argc, char** argv) {
             std::printf("%-12s %-10s %-12s %6.0f m %5.1f s %6d %6d %5.1fm %6zu %6d %s\n",
                         level.prefabName.c_str(), level.name.c_str(), route.c_str(), level.roadLength,
                         r.seconds, r.finalLevel, r.lowestLevel, r.narrowestGap, level.objects.size(),
-                        obstacles, r.winnable ? "" : ("NOT WINNABLE: " + r.failure).c_str());
+                        obstacles,
+                        r.winnable ? ""
+                                   : ("NOT WINNABLE: " + r.failure +
+                                      (r.outcome.empty() ? std::string() : " (with " + r.outcome + ")"))
+                                         .c_str());
             if (steps)
                 for (const auto& s : r.steps)
                     std::printf("    %6.1f m  lane %+5.1f  level %4d  %s\n", s.at, s.lane, s.levelAfter,
