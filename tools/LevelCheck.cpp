@@ -28,15 +28,18 @@ int main(int argc, char** argv) {
     for (const auto& level : set.levels) {
         int obstacles = 0;
         for (const auto& o : level.objects) obstacles += o.kind == Game::ObjectKind::Obstacle;
-        // Every route: the main road alone and each choice of side roads.
+        // Every route: the main road alone and each choice of side roads, wherever the obstacles
+        // with side choices stand.
         for (const Game::PathReport& r : Game::WalkEveryRoute(level)) {
             std::string route = "main";
             for (size_t i = 0; i < level.sideRoads.size(); ++i)
                 if ((r.sideRoadsTaken >> i) & 1u) route += "+" + level.sideRoads[i].name;
+            const std::string note = (r.outcome.empty() ? std::string() : "[" + r.outcome + "] ") +
+                                     (r.winnable ? std::string() : "NOT WINNABLE: " + r.failure);
             std::printf("%-12s %-10s %-12s %6.0f m %5.1f s %6d %6d %5.1fm %6zu %6d %s\n",
                         level.prefabName.c_str(), level.name.c_str(), route.c_str(), level.roadLength,
                         r.seconds, r.finalLevel, r.lowestLevel, r.narrowestGap, level.objects.size(),
-                        obstacles, r.winnable ? "" : ("NOT WINNABLE: " + r.failure).c_str());
+                        obstacles, note.c_str());
             if (steps)
                 for (const auto& s : r.steps)
                     std::printf("    %6.1f m  lane %+5.1f  level %4d  %s\n", s.at, s.lane, s.levelAfter,

@@ -33,6 +33,8 @@ class Plan:
         self.level = 1  # expected ball level along the intended path
         self.railways = []
         self.forks = []
+        self.followers = []  # decorations that ride with something; they have no place of their own
+        self.randoms = 0
 
     # A fork: a side road loops off one half of the road for `length` metres with `amount` pickups,
     # while the main road's own way through keeps lighter pickups on the other half, so both ways
@@ -202,6 +204,22 @@ class Plan:
         self.level += n
         self.at += 16
 
+    # An obstacle that stands in one of several lanes, picked when the level is made, so the road is
+    # never quite the one the player remembers. A beacon floats over it, so from afar the eye finds
+    # where it stood this time.
+    def random_gate(self, kind="GroundSpike", choices=(-2.6, 0.0, 2.6), damage=4):
+        self.randoms += 1
+        name = "random%d" % self.randoms
+        self.add(kind="obstacle", type=kind, at=self.at, sideChoices=list(choices), damageAmount=damage, name=name)
+        self.followers.append(dict(kind="decoration", shape="cone", size=0.6, follow=name, offset=[0, 2.4, 0],
+                                   mover={"type": "rotator", "speed": 90}))
+        self.at += 16
+
+    # A ring that floats over the ball for the whole run.
+    def halo(self):
+        self.followers.append(dict(kind="decoration", shape="torus", size=0.9, follow="player",
+                                   offset=[0, 3.4, 0], mover={"type": "rotator", "speed": 60}))
+
     def booster(self, side=0.0):
         self.add(kind="speedBoost", at=self.at, side=side, duration=2)
         self.at += 12
@@ -269,7 +287,7 @@ def write(file_id, name, plan, palette, wiggle, seed, side_roads=None, tail=30.0
     # Make the road as long as the plan; the spline is a little longer than its chords, never shorter.
     # The first level keeps its still scenery (its pictures are the reference for the look).
     plan.decorations(until=length - 10, breathing=file_id != "001")
-    objects = sorted(plan.objects, key=lambda o: (o["at"], o.get("side", 0)))
+    objects = sorted(plan.objects, key=lambda o: (o["at"], o.get("side", 0))) + plan.followers
     road, side, fog, top, hor, bot, ground = PALETTES[palette]
     doc = {
         "name": name,
@@ -341,6 +359,7 @@ def build():
     p.coins(-2, 6, 1); p.enemy_pair("right"); p.wall_of("Default", gap=2.4, damage=4); p.coins(1, 6, 2)
     p.gate("Default", "right", damage=4); p.lone_enemy(1); p.coin_choice(2, 1); p.bumps(2); p.coins(0, 6, 2)
     p.gate("Cylinder", "left", damage=4); p.coins(0, 4, 2); p.zigzag(6, 2); p.enemy_pair("left")
+    p.halo()
     levels.append(write("002", "Level 2", p, 1, 4, 1))
 
     # 3: triple spikes and the first breakable door.
@@ -348,7 +367,8 @@ def build():
     p.coins(0, 6, 1); p.gate("GroundSpikeTriple", "left", damage=4); p.zigzag(6, 2); p.door(2)
     p.coins(-2, 6, 2); p.enemy_pair("left"); p.fork(120, 3, sign=1); p.gate("GroundSpikeTriple", "right", damage=4)
     p.coins(1, 5, 2); p.wall_of("GroundSpike", gap=-2.4, damage=4); p.enemy_pair("right"); p.coin_choice(2, 3); p.door(3)
-    p.coins(0, 6, 2); p.gate("Cylinder", "left", damage=5); p.zigzag(6, 2); p.bumps(3); p.coins(-1, 5, 2)
+    p.coins(0, 6, 2); p.gate("Cylinder", "left", damage=5); p.zigzag(6, 2); p.random_gate(damage=4); p.bumps(3)
+    p.coins(-1, 5, 2)
     levels.append(write("003", "Level 3", p, 2, 5, 2))
 
     # 4: the centre rotator and the first speed booster.
@@ -366,7 +386,7 @@ def build():
     p.gate("RotatorStick", "right", damage=6, mover={"type": "rotator", "speed": 120}); p.coins(2, 6, 2)
     p.centre_rotator(damage=6); p.door(4); p.enemy_trio(); p.glass(); p.coin_choice(3, 2)
     p.gate("GroundSpikeTriple", "left", damage=6); p.booster(1); p.coins(0, 6, 2); p.sliding_cylinder(6)
-    p.zigzag(6, 2); p.lone_enemy(2)
+    p.zigzag(6, 2); p.lone_enemy(2); p.halo()
     levels.append(write("005", "Level 5", p, 4, 0, 4, side_roads=side_road(180, 300, 2)))
 
     # 6: side spikes and breakable walls.
@@ -375,7 +395,7 @@ def build():
     p.side_spikes(6); p.gate("RotatorStick", "left", damage=6, mover={"type": "rotator", "speed": 120})
     p.coins(2, 6, 2); p.wall(); p.enemy_trio(); p.door(5); p.sliding_cylinder(6); p.coin_choice(2, 3)
     p.side_spikes(7); p.booster(0); p.centre_rotator(damage=7); p.coins(0, 6, 2); p.wall_of("GroundSpike", gap=0, damage=6)
-    p.enemy_pair("left", hard=True); p.zigzag(6, 2)
+    p.enemy_pair("left", hard=True); p.random_gate("Cylinder", damage=6); p.zigzag(6, 2)
     levels.append(write("006", "Level 6", p, 0, 6, 5))
 
     # 7: smashers.
@@ -395,7 +415,7 @@ def build():
     p.smashers(6); p.door(6); p.enemy_trio(); p.gate("RotatorStick", "right", damage=7, mover={"type": "rotator", "speed": 150})
     p.coins(2, 6, 2); p.side_spikes(7); p.stabbas(8); p.wall(); p.coin_choice(2, 3); p.centre_rotator(damage=8)
     p.booster(-2); p.wall_of("Stabba", gap=2.4, damage=8); p.coins(0, 6, 2); p.enemy_pair("left", hard=True)
-    p.sliding_cylinder(8); p.zigzag(6, 2); p.lone_enemy(-2)
+    p.sliding_cylinder(8); p.zigzag(6, 2); p.lone_enemy(-2); p.halo()
     levels.append(write("008", "Level 8", p, 2, 6, 7))
 
     # 9: everything, denser.
@@ -406,7 +426,7 @@ def build():
     p.enemy_pair("right", hard=True); p.coins(2, 6, 2); p.centre_rotator(damage=8, speed=150)
     p.gate("RotatorStick", "left", damage=8, mover={"type": "rotator", "speed": 150}); p.glass()
     p.coin_choice(3, 2); p.sliding_cylinder(8); p.wall_of("Cylinder", gap=-2.4, damage=8); p.booster(0)
-    p.coins(0, 6, 2); p.enemy_trio(); p.bumps(4); p.stabbas(9); p.zigzag(6, 2); p.smashers(9)
+    p.coins(0, 6, 2); p.enemy_trio(); p.random_gate("Default", damage=8); p.stabbas(9); p.zigzag(6, 2); p.smashers(9)
     levels.append(write("009", "Level 9", p, 3, 7, 8))
 
     # 10: the long gauntlet.
@@ -432,14 +452,14 @@ def build():
     p.gate("RotatorStick", "left", damage=6, mover={"type": "rotator", "speed": 120}); p.enemy_pair("left")
     p.coins(2, 6, 2); p.sliding_cylinder(6); p.door(5); p.enemy_trio(); p.coin_choice(3, 2)
     p.wall_of("GroundSpike", gap=-2.4, damage=6); p.coins(0, 6, 2); p.smashers(7); p.zigzag(6, 2); p.lone_enemy(0)
-    p.coins(0, 5, 2); p.coins(1, 5, 2)
+    p.coins(0, 5, 2); p.coins(1, 5, 2); p.halo()
     levels.append(write("r02", "Random 2", p, 1, 0, 11, side_roads=side_road(150, 270, 3)))
 
     p = Plan("Random 3")
     p.coins(0, 6, 1); p.stabbas(5); p.zigzag(6, 2); p.enemy_pair("right"); p.side_spikes(6); p.coins(-2, 6, 2)
     p.gate("Cylinder", "left", damage=6); p.centre_rotator(damage=7); p.wall(); p.enemy_trio(); p.door(5)
     p.coin_choice(2, 3); p.booster(1); p.gate("GroundSpikeTriple", "right", damage=7); p.coins(0, 6, 2)
-    p.smashers(7); p.zigzag(6, 2); p.coins(0, 5, 2)
+    p.smashers(7); p.zigzag(6, 2); p.random_gate(damage=6); p.coins(0, 5, 2)
     levels.append(write("r03", "Random 3", p, 2, 6, 12))
 
     p = Plan("Random 4")

@@ -24,6 +24,7 @@
 #include "game/level/EnemyBase.h"
 #include "game/level/LevelTextHolder.h"
 #include "game/level/PlayerDetector.h"
+#include "game/level/RoadManager.h"
 #include "game/player/BallLocomotion.h"
 #include "game/player/BallManager.h"
 #include "game/player/BallScaleHandler.h"
@@ -102,28 +103,32 @@ std::shared_ptr<const HorizontalSwerveSettings> PlayerSwerveSettings() {
 }
 
 void BuildPlayerBall(Engine::GameObject& root) {
-    auto* player = root.AddComponent<PlayerManager>();
+    // The road carries two things side by side under the holder: the ball, which steers within the
+    // road's bound, and the point the cameras follow, which steers with the same finger but within
+    // a narrower bound of its own, so on a wide road the view follows the ball only part of the way.
+    Engine::GameObject& ball = Child(root, "Ball");
+    auto* player = ball.AddComponent<PlayerManager>();
     player->startNumberLevel = ContentTuning::BallStartNumberLevel;
-    root.AddComponent<BallManager>();
-    auto* locomotion = root.AddComponent<BallLocomotion>();
+    ball.AddComponent<BallManager>();
+    auto* locomotion = ball.AddComponent<BallLocomotion>();
     locomotion->isPlayer = true;
-    auto* steering = root.AddComponent<HorizontalSwerveInputController>();
+    auto* steering = ball.AddComponent<HorizontalSwerveInputController>();
     steering->swerveSettings = PlayerSwerveSettings();
-    steering->targetTransform = &root.GetTransform();
+    steering->targetTransform = &ball.GetTransform();
     steering->rotateObject = true;
     player->SetPlayerController(steering);
 
     // The ball's body: the detectors of the track recognise its collider's object as the player.
-    auto* collider = root.AddComponent<Engine::SphereCollider>(0.5f);
+    auto* collider = ball.AddComponent<Engine::SphereCollider>(0.5f);
     collider->SetCenter(Engine::Vec3(0, 0.5f, 0));
-    auto* body = root.AddComponent<Engine::Rigidbody>();
+    auto* body = ball.AddComponent<Engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
-    root.AddComponent<BreakableActor>();
+    ball.AddComponent<BreakableActor>();
 
     // The ball's own animations: the squash of a hit and the jump onto the podium move this part
-    // (and all the ball shows), while the root keeps to the road.
-    Engine::GameObject& animated = Child(root, "Animation");
+    // (and all the ball shows), while the ball's root keeps to the road.
+    Engine::GameObject& animated = Child(ball, "Animation");
     AddBallAnimation(*player, *locomotion, animated);
 
     Engine::GameObject& bump = Child(animated, "Bump");
@@ -140,11 +145,11 @@ void BuildPlayerBall(Engine::GameObject& root) {
     locomotion->SetTargetTransform(&visual.GetTransform());
     // What the ball wears sits on "Size", so it grows with the ball but does not roll with it; a
     // costume's trail follows behind, at a size of its own.
-    Engine::GameObject& trail = Child(root, "Trail", Engine::Vec3(0, 0.5f, 0));
-    CosmeticPrefabs::DressBall(root, size.GetTransform(), trail.GetTransform());
+    Engine::GameObject& trail = Child(ball, "Trail", Engine::Vec3(0, 0.5f, 0));
+    CosmeticPrefabs::DressBall(ball, size.GetTransform(), trail.GetTransform());
 
     // The label's own root is what the ball hides at death and at the end of the bonus section.
-    Engine::GameObject& labelRoot = Child(root, "LabelRoot");
+    Engine::GameObject& labelRoot = Child(ball, "LabelRoot");
     NumberLevelText& label = AddNumberLabel(labelRoot, Engine::Vec3(0, 1.75f, 0), 0.8f);
     player->SetNumberLevelTextHolder(&label);
     // The label pulses as the level rises.
@@ -152,25 +157,35 @@ void BuildPlayerBall(Engine::GameObject& root) {
     pulse->holderTransform = &labelRoot.GetTransform();
     player->SetLevelTextHolder(pulse);
     // Where the worn costume's trail hangs: it rides with the ball, and jumps with it to the podium.
-    player->SetTrailRoot(&Child(root, "TrailRoot", Engine::Vec3(0, 0.5f, 0)).GetTransform());
-    // The cameras follow and aim at this point; it looks down the road at the camera's pitch.
-    Engine::GameObject& cameraTarget = Child(root, "CameraTarget", Engine::Vec3(0, 0.5f, 0));
-    cameraTarget.GetTransform().SetLocalEulerAngles(Engine::Vec3(25, 0, 0));
+    player->SetTrailRoot(&Child(ball, "TrailRoot", Engine::Vec3(0, 0.5f, 0)).GetTransform());
+    // The camera's target rides beside the ball, not on it: were it the ball's child its own steering
+    // would add to the ball's and move it twice. It keeps to the road's centre height as the ball's
+    // root does (its steering and the rails put it there); the cameras follow and aim at a point
+    // half a metre up, the middle of the smallest ball, looking down the road at the camera's pitch.
+    Engine::GameObject& cameraTarget = Child(root, "CameraTarget");
+    auto* cameraSteering = cameraTarget.AddComponent<HorizontalSwerveInputController>();
+    cameraSteering->swerveSettings = PlayerSwerveSettings();
+    cameraSteering->targetTransform = &cameraTarget.GetTransform();
+    cameraSteering->SetXBound(RoadManager::CameraTargetBound);
+    cameraSteering->leader = steering;
+    player->SetCameraTargetController(cameraSteering);
     player->SetCameraTarget(&cameraTarget.GetTransform());
-    player->SetCameraTargetSetter(cameraTarget.AddComponent<PlayerCameraTargetSetter>());
+    Engine::GameObject& aim = Child(cameraTarget, "Aim", Engine::Vec3(0, 0.5f, 0));
+    aim.GetTransform().SetLocalEulerAngles(Engine::Vec3(25, 0, 0));
+    player->SetCameraTargetSetter(aim.AddComponent<PlayerCameraTargetSetter>());
 
     // The named effects (collect, eat, crash, speed, level up, bonus power) play at the ball and
-    // ride along with it; the manager is on the root, where the ball's rules look for it.
-    Engine::GameObject& effects = Child(root, "Particles");
-    root.AddComponent<ParticleManager>()->particleRoot = &effects.GetTransform();
+    // ride along with it; the manager is on the ball's root, where the ball's rules look for it.
+    Engine::GameObject& effects = Child(ball, "Particles");
+    ball.AddComponent<ParticleManager>()->particleRoot = &effects.GetTransform();
 
     // Physics mode on rails: a solid sphere of the same size takes over from the main collider and
     // the body turns dynamic; the handler steers it with the swerves the controller reports then.
-    auto* physicsSphere = root.AddComponent<Engine::SphereCollider>(0.5f);
+    auto* physicsSphere = ball.AddComponent<Engine::SphereCollider>(0.5f);
     physicsSphere->SetCenter(Engine::Vec3(0, 0.5f, 0));
     physicsSphere->SetFriction(0.0f);
     physicsSphere->SetEnabled(false);
-    auto* physics = root.AddComponent<PlayerPhysicHandler>();
+    auto* physics = ball.AddComponent<PlayerPhysicHandler>();
     physics->mRigidbody = body;
     physics->collisionSphere = physicsSphere;
     physics->triggerSphere = collider;
@@ -178,10 +193,12 @@ void BuildPlayerBall(Engine::GameObject& root) {
     physics->cameraTarget = &cameraTarget.GetTransform();
     physics->ballLocomotion = locomotion;
     physics->playerController = steering;
-    physics->cameraTargetSetter = cameraTarget.GetComponent<PlayerCameraTargetSetter>();
+    physics->cameraTargetController = cameraSteering;
+    physics->cameraTargetSetter = aim.GetComponent<PlayerCameraTargetSetter>();
     steering->SetPhysicHandler(physics);
+    cameraSteering->SetPhysicHandler(physics);
 
-    auto* scale = root.AddComponent<BallScaleHandler>();
+    auto* scale = ball.AddComponent<BallScaleHandler>();
     scale->collider = collider;
     scale->extraSphereColliders.emplace_back(physicsSphere);
     scale->targetTransform = &size.GetTransform();
@@ -190,7 +207,7 @@ void BuildPlayerBall(Engine::GameObject& root) {
     // The collider the bonus pieces know as the player. It is a trigger on a body of its own (as is
     // the shield bubble): the track's detectors take any collider of the ball's body for the ball, so
     // on that body it would count each hit twice, and as a solid it would shove the track's pieces.
-    Engine::GameObject& bonus = Child(root, "BonusCollision");
+    Engine::GameObject& bonus = Child(ball, "BonusCollision");
     AddRidingBody(bonus);
     auto* bonusCollider = bonus.AddComponent<Engine::SphereCollider>(0.5f);
     bonusCollider->SetCenter(Engine::Vec3(0, 0.5f, 0));
@@ -201,7 +218,7 @@ void BuildPlayerBall(Engine::GameObject& root) {
 
     // The shield bubble, authored for a ball of size 1 (the ball scales it when it is shown). Its
     // collider is a trigger so that it never pushes the pieces the ball itself has to touch.
-    Engine::GameObject& shield = AddShape(root, "ShieldField", Sphere(), ShieldBubble, Engine::Vec3(0, 1, 0),
+    Engine::GameObject& shield = AddShape(ball, "ShieldField", Sphere(), ShieldBubble, Engine::Vec3(0, 1, 0),
                                           Engine::Vec3(2.6f), true);
     AddRidingBody(shield);
     auto* shieldCollider = shield.AddComponent<Engine::SphereCollider>(0.5f);

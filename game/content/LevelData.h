@@ -44,9 +44,13 @@ struct MoverData {
     float amount = 0;  // scaler: +/- fraction of the size
 };
 
+// What a decoration that follows names to mean the player's ball.
+inline constexpr std::string_view FollowPlayer = "player";
+
 struct LevelObject {
     ObjectKind kind = ObjectKind::Collectable;
     std::string path;  // "objects[3]", for messages about it later
+    std::string name;  // optional; what a follower names to follow this object
     double at = 0;     // metres along its road
     float side = 0;
     std::string road;  // empty: the main road; otherwise a side road's name
@@ -59,6 +63,9 @@ struct LevelObject {
     EnemyRoll roll = EnemyRoll::Towards;
     // Obstacle.
     ObstacleKind obstacle = ObstacleKind::Default;
+    // When not empty, the obstacle stands at one of these sideways offsets, picked at random when
+    // the level is made (`side` is then the first of them).
+    std::vector<float> sideChoices;
     float width = 0;  // across the road; 0 until resolved to the kind's default
     // Speed booster.
     float duration = 2;
@@ -66,6 +73,10 @@ struct LevelObject {
     std::string shape;
     float size = 1;
     MoverData mover;
+    // A decoration that follows: `FollowPlayer` or another object's name; it keeps `offset` (metres,
+    // on the world's axes) from what it follows instead of standing at `at` and `side`.
+    std::string follow;
+    Engine::Vec3 offset{0};
 };
 
 // A side road leaves the main road where its first point lies on it and rejoins it where its last
@@ -124,6 +135,12 @@ struct LevelData {
     std::vector<RailwayData> railways;
     double bonusAt = 0;  // where the bonus section attaches; the road's end unless authored
     LevelLook look;
+
+    const LevelObject* FindObject(std::string_view objectName) const {
+        for (const auto& o : objects)
+            if (!o.name.empty() && o.name == objectName) return &o;
+        return nullptr;
+    }
 
     const SideRoadData* FindSideRoad(std::string_view roadName) const {
         for (const auto& r : sideRoads)

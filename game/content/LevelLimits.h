@@ -19,6 +19,10 @@ struct LevelLimits {
     static constexpr std::size_t MaxSideRoads = 16;
     // Metres from the origin on any axis: a road of many kilometres plays for hours.
     static constexpr float MaxCoordinate = 20000.0f;
+    // The ways a level's random obstacles can fall together (each one's choices multiplied): the
+    // level's check walks every one of them.
+    static constexpr std::size_t MaxRandomOutcomes = 64;
+    static constexpr std::size_t MaxSideChoices = 8;
 };
 
 // Why a main road cannot be driven to its end, or nothing when every point lies further ahead (on

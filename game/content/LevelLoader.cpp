@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include "engine/spline/SplineComputer.h"
 #include "engine/storage/JsonDocument.h"
@@ -70,6 +71,7 @@ public:
         ReadSideRoads(doc, level);
         if (roadOk) PlaceSideRoads(level);
         ReadObjects(doc, level, roadOk);
+        ResolveNames(level);
         ReadBonus(doc, level, roadOk);
         ReadRailways(doc, level, roadOk);
         ReadLook(doc, level);
@@ -485,6 +487,86 @@ private:
         if (mover.speed <= 0) reader.Error(FieldReader::Join(mp, "speed"), "expected a speed above 0");
     }
 
+    // "follow": "player" or another object's "name"; "offset": [x, y, z] metres from it.
+    void ReadFollow(const Json& o, const std::string& path, LevelObject& obj) {
+        auto follow = reader.String(o, path, "follow", false);
+        if (!follow) {
+            if (o.contains("offset"))
+                reader.Error(FieldReader::Join(path, "offset"), "expected only with \"follow\"");
+            return;
+        }
+        if (follow->empty()) {
+            reader.Error(FieldReader::Join(path, "follow"), "expected \"" + std::string(FollowPlayer) +
+                                                                "\" or the name of another object");
+            return;
+        }
+        obj.follow = *follow;
+        if (const Json* offset = reader.Member(o, path, "offset", false)) {
+            const std::string op = FieldReader::Join(path, "offset");
+            if (auto p = reader.Point(*offset, op)) {
+                if (glm::length(*p) > MaxFollowOffset)
+                    reader.Error(op, "expected an offset within " + Metres(MaxFollowOffset) +
+                                         " of what it follows");
+                obj.offset = *p;
+            }
+        }
+    }
+
+    // "sideChoices": [metres, ...], two or more places across the road, each on it.
+    void ReadSideChoices(const Json& o, const std::string& path, float width, LevelObject& obj) {
+        const Json& choices = o["sideChoices"];
+        const std::string cp = FieldReader::Join(path, "sideChoices");
+        if (!choices.is_array() || choices.size() < 2 || choices.size() > LevelLimits::MaxSideChoices) {
+            reader.Error(cp, "expected an array of 2 to " + std::to_string(LevelLimits::MaxSideChoices) +
+                                 " sideways offsets, found " + FieldReader::Describe(choices));
+            return;
+        }
+        const float half = width * 0.5f;
+        for (size_t i = 0; i < choices.size(); ++i) {
+            const Json& c = choices[i];
+            if (!c.is_number() || !std::isfinite(c.get<double>()) || std::abs(c.get<double>()) > half) {
+                reader.Error(FieldReader::Index(cp, i), "expected a sideways offset within the road (" +
+                                                            Json(-half).dump() + " to " + Json(half).dump() +
+                                                            " m), found " + FieldReader::Describe(c));
+                obj.sideChoices.clear();
+                return;
+            }
+            obj.sideChoices.push_back(static_cast<float>(c.get<double>()));
+        }
+        obj.side = obj.sideChoices.front();
+    }
+
+    // Names are unique, and what a follower names is there (and is not itself a follower).
+    void ResolveNames(LevelData& level) {
+        std::map<std::string, const LevelObject*> named;
+        for (const LevelObject& o : level.objects) {
+            if (o.name.empty()) continue;
+            auto [it, fresh] = named.emplace(o.name, &o);
+            if (!fresh)
+                reader.Error(FieldReader::Join(o.path, "name"),
+                             "duplicate object name \"" + o.name + "\" (already " + it->second->path + ")");
+        }
+        size_t outcomes = 1;
+        for (const LevelObject& o : level.objects) {
+            if (!o.sideChoices.empty()) outcomes = std::min(outcomes * o.sideChoices.size(), size_t{1} << 20);
+            if (o.follow.empty() || o.follow == FollowPlayer) continue;
+            const std::string fp = FieldReader::Join(o.path, "follow");
+            auto it = named.find(o.follow);
+            if (it == named.end())
+                reader.Error(fp, "no object named \"" + o.follow + "\" in objects (give one a \"name\", or "
+                                 "follow \"" + std::string(FollowPlayer) + "\")");
+            else if (it->second == &o)
+                reader.Error(fp, "an object cannot follow itself");
+            else if (!it->second->follow.empty())
+                reader.Error(fp, "\"" + o.follow + "\" (" + it->second->path +
+                                     ") follows something itself; expected an object that keeps its place");
+        }
+        if (outcomes > LevelLimits::MaxRandomOutcomes)
+            reader.Error("objects", "expected at most " + std::to_string(LevelLimits::MaxRandomOutcomes) +
+                                        " ways the obstacles with \"sideChoices\" can fall together, found " +
+                                        std::to_string(outcomes));
+    }
+
     void ReadObjects(const Json& doc, LevelData& level, bool roadOk) {
         const Json* objects = reader.Member(doc, "", "objects", true);
         if (!objects) return;
@@ -526,7 +608,7 @@ private:
         bool lengthKnown = roadOk;
         switch (obj.kind) {
             case ObjectKind::Collectable:
-                reader.KnownKeys(o, path, {"kind", "at", "side", "amount", "road"});
+                reader.KnownKeys(o, path, {"kind", "name", "at", "side", "amount", "road"});
                 if (auto road = reader.String(o, path, "road", false)) {
                     obj.road = *road;
                     if (const SideRoadData* side = level.FindSideRoad(*road)) {
@@ -548,7 +630,7 @@ private:
             case ObjectKind::Enemy: {
                 reader.KnownKeys(
                     o, path,
-                    {"kind", "at", "side", "numberLevel", "damageAmount", "distanceToEnable", "roll"});
+                    {"kind", "name", "at", "side", "numberLevel", "damageAmount", "distanceToEnable", "roll"});
                 if (auto n = reader.Integer(o, path, "numberLevel", true)) {
                     if (*n < 1)
                         reader.Error(field("numberLevel"), "expected 1 or more, found " + std::to_string(*n));
@@ -571,7 +653,8 @@ private:
                 break;
             }
             case ObjectKind::Obstacle:
-                reader.KnownKeys(o, path, {"kind", "type", "at", "side", "damageAmount", "width", "mover"});
+                reader.KnownKeys(o, path,
+                                 {"kind", "name", "type", "at", "side", "sideChoices", "damageAmount", "width", "mover"});
                 if (auto type = reader.String(o, path, "type", true)) {
                     const int t = IndexOf(ObstacleNames, *type);
                     if (t < 0)
@@ -583,7 +666,7 @@ private:
                 ReadMover(o, path, obj.mover);
                 break;
             case ObjectKind::SpeedBoost:
-                reader.KnownKeys(o, path, {"kind", "at", "side", "duration"});
+                reader.KnownKeys(o, path, {"kind", "name", "at", "side", "duration"});
                 if (auto d = reader.Number(o, path, "duration", false)) {
                     if (*d <= 0 || *d > 30)
                         reader.Error(field("duration"), "expected seconds above 0 and at most 30");
@@ -592,10 +675,10 @@ private:
                 break;
             case ObjectKind::Glass:
             case ObjectKind::Wall:
-                reader.KnownKeys(o, path, {"kind", "at", "side", "width"});
+                reader.KnownKeys(o, path, {"kind", "name", "at", "side", "width"});
                 break;
             case ObjectKind::Decoration:
-                reader.KnownKeys(o, path, {"kind", "at", "side", "shape", "size", "mover"});
+                reader.KnownKeys(o, path, {"kind", "name", "at", "side", "shape", "size", "mover", "follow", "offset"});
                 if (auto shape = reader.String(o, path, "shape", true)) {
                     if (IndexOf(ShapeNames, *shape) < 0)
                         reader.Error(field("shape"),
@@ -608,10 +691,11 @@ private:
                     obj.size = static_cast<float>(*s);
                 }
                 ReadMover(o, path, obj.mover);
+                ReadFollow(o, path, obj);
                 break;
             case ObjectKind::CostumePreview:
                 // A gate across the whole road.
-                reader.KnownKeys(o, path, {"kind", "at"});
+                reader.KnownKeys(o, path, {"kind", "name", "at"});
                 break;
         }
         if (obj.kind == ObjectKind::Enemy || obj.kind == ObjectKind::Obstacle) {
@@ -622,11 +706,33 @@ private:
                 obj.damageAmount = *dmg;
             }
         }
+        if (auto n = reader.String(o, path, "name", false)) {
+            if (n->empty())
+                reader.Error(field("name"), "expected a non-empty name");
+            else if (*n == FollowPlayer)
+                reader.Error(field("name"), "\"" + std::string(FollowPlayer) +
+                                                "\" is the player's ball; expected another name");
+            obj.name = *n;
+        }
+        // A follower keeps to what it follows; where it would stand on the road means nothing.
+        const bool follows = !obj.follow.empty();
+        if (follows) {
+            for (std::string_view key : {"at", "side"})
+                if (o.contains(key))
+                    reader.Error(field(key), "a decoration that follows keeps its \"offset\" from what it "
+                                             "follows; expected no \"" + std::string(key) + "\"");
+            return;
+        }
         if (auto at = ReadAt(o, path, length, lengthKnown)) obj.at = *at;
         // Decorations stand beside the road; everything else must be on it.
         const bool sideRequired = obj.kind == ObjectKind::Collectable || obj.kind == ObjectKind::Enemy ||
                                   obj.kind == ObjectKind::Decoration;
-        if (auto side = reader.Number(o, path, "side", sideRequired)) {
+        if (obj.kind == ObjectKind::Obstacle && o.contains("sideChoices")) {
+            if (o.contains("side"))
+                reader.Error(field("sideChoices"), "expected either \"side\" or \"sideChoices\", not both");
+            else
+                ReadSideChoices(o, path, width, obj);
+        } else if (auto side = reader.Number(o, path, "side", sideRequired)) {
             obj.side = static_cast<float>(*side);
             const float half = width * 0.5f;
             if (obj.kind != ObjectKind::Decoration && std::abs(obj.side) > half)
@@ -697,6 +803,7 @@ private:
         }
     }
 
+    static constexpr float MaxFollowOffset = 30.0f;
     static constexpr double MinRailwayLength = 8.0;
     static constexpr double RailwayGap = 4.0;
 

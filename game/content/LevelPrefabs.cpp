@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/spline/SplineComputer.h"
@@ -24,8 +28,10 @@
 #include "game/level/EnemyBase.h"
 #include "game/level/Level.h"
 #include "game/level/MoverAndRotator.h"
+#include "game/level/ObjectFollower.h"
 #include "game/level/ObstacleBase.h"
 #include "game/level/PlayerDetector.h"
+#include "game/level/RandomCreator.h"
 #include "game/level/RoadManager.h"
 #include "game/level/Rotator.h"
 #include "game/level/Scaler.h"
@@ -100,8 +106,38 @@ void AddMover(Engine::GameObject& root, const MoverData& mover, Engine::Transfor
     }
 }
 
-void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engine::SplineComputer* sideRoad,
-                 const LevelData& level, const LevelObject& o) {
+// An obstacle's own numbers on its copy of the template: damage, width, and how it moves. Returns
+// the part that moves.
+Engine::Transform* ConfigureObstacle(Engine::GameObject& go, const LevelObject& o) {
+    go.GetComponent<ObstacleBase>()->damageAmount = o.damageAmount;
+    Engine::Transform* body = go.GetTransform().Find("Body");
+    const float built = o.obstacle == ObstacleKind::BreakableDoor ? 1.0f : ContentTuning::DefaultObstacleWidth(o.obstacle);
+    if (std::abs(o.width - built) > 1e-4f) {
+        Vec3 s = body->LocalScale();
+        s.x *= o.width / built;
+        body->SetLocalScale(s);
+    }
+    MoverData mover = o.mover;
+    if (mover.type == MoverData::Type::None) {
+        // Rotators turn and smashers smash even when the level says nothing more.
+        if (o.obstacle == ObstacleKind::RotatorCenter || o.obstacle == ObstacleKind::RotatorStick)
+            mover = MoverData{MoverData::Type::Rotator, 120};
+        else if (o.obstacle == ObstacleKind::Smasher)
+            mover = MoverData{MoverData::Type::UpDown, 3, 2.5f};
+    }
+    AddMover(go, mover, *body);
+    return body;
+}
+
+// What a follower naming a placed object rides with: the part of it that moves, or, for an obstacle
+// whose place is picked at random, the creator that will make it.
+struct Placed {
+    Engine::Transform* leader = nullptr;
+    RandomCreator* creator = nullptr;
+};
+
+Placed BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engine::SplineComputer* sideRoad,
+                   const LevelData& level, const LevelObject& o) {
     Engine::SplineComputer& spline = sideRoad ? *sideRoad : road;
     switch (o.kind) {
         case ObjectKind::Collectable: {
@@ -111,7 +147,7 @@ void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engi
             c->Construct(
                 o.amount);  // the pickup writes its own "+N", and keeps it true as the amount changes
             c->forSideRoad = sideRoad != nullptr;
-            break;
+            return {&go->GetTransform(), nullptr};
         }
         case ObjectKind::Enemy: {
             Engine::GameObject* go = Engine::Instantiate(PrefabNames::EnemyBall, &objects.GetTransform());
@@ -124,35 +160,35 @@ void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engi
             enemy->damageAmount = o.damageAmount;
             // An enemy that stays put never hears the ball approach.
             go->GetComponent<PlayerDetector>()->distanceToEnable = o.roll == EnemyRoll::None ? -1.0f : o.distanceToEnable;
-            break;
+            return {&go->GetTransform(), nullptr};
         }
         case ObjectKind::Obstacle: {
+            if (!o.sideChoices.empty()) {
+                // It stands at one of its places across the road, picked when the level is made;
+                // each place is a point on the road, the copy is built under the one picked.
+                Engine::GameObject& random = Child(objects, "RandomObstacle");
+                auto* creator = random.AddComponent<RandomCreator>();
+                creator->blueprint = PrefabNames::Obstacle(o.obstacle);
+                for (float side : o.sideChoices) {
+                    Engine::GameObject& point = Child(random, "Point");
+                    point.AddComponent<Engine::SplinePositioner>();
+                    LevelObject at = o;
+                    at.side = side;
+                    PlaceOnRoad(point, spline, at);
+                    creator->pointList.emplace_back(&point.GetTransform());
+                }
+                creator->onCreated = [o](Engine::GameObject& go) { ConfigureObstacle(go, o); };
+                return {nullptr, creator};
+            }
             Engine::GameObject* go = Engine::Instantiate(PrefabNames::Obstacle(o.obstacle), &objects.GetTransform());
             PlaceOnRoad(*go, spline, o);
-            go->GetComponent<ObstacleBase>()->damageAmount = o.damageAmount;
-            Engine::Transform* body = go->GetTransform().Find("Body");
-            const float built = o.obstacle == ObstacleKind::BreakableDoor ? 1.0f : ContentTuning::DefaultObstacleWidth(o.obstacle);
-            if (std::abs(o.width - built) > 1e-4f) {
-                Vec3 s = body->LocalScale();
-                s.x *= o.width / built;
-                body->SetLocalScale(s);
-            }
-            MoverData mover = o.mover;
-            if (mover.type == MoverData::Type::None) {
-                // Rotators turn and smashers smash even when the level says nothing more.
-                if (o.obstacle == ObstacleKind::RotatorCenter || o.obstacle == ObstacleKind::RotatorStick)
-                    mover = MoverData{MoverData::Type::Rotator, 120};
-                else if (o.obstacle == ObstacleKind::Smasher)
-                    mover = MoverData{MoverData::Type::UpDown, 3, 2.5f};
-            }
-            AddMover(*go, mover, *body);
-            break;
+            return {ConfigureObstacle(*go, o), nullptr};
         }
         case ObjectKind::SpeedBoost: {
             Engine::GameObject* go = Engine::Instantiate(PrefabNames::SpeedBoost, &objects.GetTransform());
             PlaceOnRoad(*go, spline, o);
             go->GetComponent<SpeedBoostController>()->duration = o.duration;
-            break;
+            return {&go->GetTransform(), nullptr};
         }
         case ObjectKind::Glass:
         case ObjectKind::Wall: {
@@ -161,12 +197,19 @@ void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engi
             PlaceOnRoad(*go, spline, o);
             Vec3 s = go->GetTransform().LocalScale();
             go->GetTransform().SetLocalScale(Vec3(s.x * o.width, s.y, s.z));
-            break;
+            return {&go->GetTransform(), nullptr};
         }
         case ObjectKind::Decoration: {
             Engine::GameObject& go = Child(objects, "Decoration");
-            go.AddComponent<Engine::SplinePositioner>();
-            PlaceOnRoad(go, spline, o);
+            if (o.follow.empty()) {
+                go.AddComponent<Engine::SplinePositioner>();
+                PlaceOnRoad(go, spline, o);
+            } else {
+                // It rides with what it follows (bound once the level is built), its shape held at
+                // the offset the level gives.
+                auto* follower = go.AddComponent<ObjectFollower>();
+                follower->followPlayer = o.follow == FollowPlayer;
+            }
             using namespace ContentLook;
             const ShapeMesh& mesh = o.shape == "sphere"     ? Sphere()
                                           : o.shape == "cylinder" ? Cylinder()
@@ -174,21 +217,23 @@ void BuildObject(Engine::GameObject& objects, Engine::SplineComputer& road, Engi
                                           : o.shape == "torus"    ? Torus()
                                           : o.shape == "capsule"  ? Capsule()
                                                                   : Box();
-            Engine::GameObject& shape = AddShape(go, "Shape", mesh, level.look.side, Vec3(0, o.size * 0.5f, 0), Vec3(o.size));
+            Engine::GameObject& shape =
+                AddShape(go, "Shape", mesh, level.look.side, o.offset + Vec3(0, o.size * 0.5f, 0), Vec3(o.size));
             AddMover(go, o.mover, shape.GetTransform());
-            break;
+            return {&shape.GetTransform(), nullptr};
         }
         case ObjectKind::CostumePreview: {
             // Only a build with the cosmetics has the gate; without them the level simply has none.
-            if (!Engine::Prefabs::Has(CosmeticPrefabs::PreviewGate)) break;
+            if (!Engine::Prefabs::Has(CosmeticPrefabs::PreviewGate)) return {};
             Engine::GameObject* go = Engine::Instantiate(CosmeticPrefabs::PreviewGate, &objects.GetTransform());
             go->AddComponent<Engine::SplinePositioner>();
             LevelObject centred = o;
             centred.side = 0;
             PlaceOnRoad(*go, spline, centred);
-            break;
+            return {&go->GetTransform(), nullptr};
         }
     }
+    return {};
 }
 
 // The land under the level: the box round every road as it curves, and round the straight the
@@ -303,12 +348,40 @@ void BuildLevel(Engine::GameObject& root, const LevelData& data) {
     }
 
     Engine::GameObject& objects = Child(root, "Objects");
+    std::map<std::string, Placed> named;
+    std::vector<std::pair<const LevelObject*, ObjectFollower*>> followers;
     for (const LevelObject& o : data.objects) {
         Engine::SplineComputer* sideRoad = nullptr;
         if (!o.road.empty())
             for (size_t i = 0; i < data.sideRoads.size(); ++i)
                 if (data.sideRoads[i].name == o.road) sideRoad = sideSplines[i];
-        BuildObject(objects, road, sideRoad, data, o);
+        const Placed placed = BuildObject(objects, road, sideRoad, data, o);
+        if (!o.name.empty()) named[o.name] = placed;
+        if (!o.follow.empty() && placed.leader)
+            followers.emplace_back(&o, placed.leader->GetGameObject().GetComponentInParent<ObjectFollower>(true));
+    }
+    // Followers bind once everything is placed (a follower may come before what it follows); one
+    // following an obstacle placed at random binds when the obstacle is made.
+    std::map<RandomCreator*, std::vector<Engine::Ref<ObjectFollower>>> waiting;
+    for (const auto& [o, rider] : followers) {
+        if (!rider || o->follow == FollowPlayer) continue;
+        auto it = named.find(o->follow);
+        if (it == named.end()) continue;  // the loader refuses such a level
+        if (it->second.leader)
+            rider->transformToFollow = it->second.leader;
+        else if (it->second.creator)
+            waiting[it->second.creator].emplace_back(rider);
+    }
+    for (auto& entry : waiting) {
+        RandomCreator* creator = entry.first;
+        auto configure = std::move(creator->onCreated);
+        std::vector<Engine::Ref<ObjectFollower>> list = entry.second;
+        creator->onCreated = [configure, list](Engine::GameObject& go) {
+            if (configure) configure(go);
+            Engine::Transform* body = go.GetTransform().Find("Body");
+            for (const Engine::Ref<ObjectFollower>& f : list)
+                if (ObjectFollower* rider = f.Get()) rider->transformToFollow = body ? body : &go.GetTransform();
+        };
     }
 
     // The bonus section attaches where the road ends (or where the level says).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include "engine/math/Saturating.h"
 #include "game/content/ContentTuning.h"
@@ -193,12 +194,41 @@ private:
 
 }  // namespace
 
+size_t RandomOutcomeCount(const LevelData& level) {
+    size_t count = 1;
+    for (const LevelObject& o : level.objects)
+        if (!o.sideChoices.empty()) count = std::min(count * o.sideChoices.size(), LevelLimits::MaxRandomOutcomes);
+    return count;
+}
+
+LevelData RandomOutcome(const LevelData& level, size_t outcome, std::string* described) {
+    LevelData out = level;
+    std::string text;
+    for (LevelObject& o : out.objects) {
+        if (o.sideChoices.empty()) continue;
+        const size_t pick = outcome % o.sideChoices.size();
+        outcome /= o.sideChoices.size();
+        o.side = o.sideChoices[pick];
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s at side %g", o.path.c_str(), static_cast<double>(o.side));
+        text += (text.empty() ? "" : ", ") + std::string(buf);
+    }
+    if (described) *described = text;
+    return out;
+}
+
 std::vector<PathReport> WalkEveryRoute(const LevelData& level, const PathSettings& settings) {
     std::vector<PathReport> out;
     const size_t n = std::min<size_t>(level.sideRoads.size(), 8);
-    for (uint32_t taken = 0; taken < (1u << n); ++taken) {
-        if (!RouteMap(level, settings, taken).Valid()) continue;
-        out.push_back(WalkGreedyPath(level, settings, taken));
+    const size_t outcomes = RandomOutcomeCount(level);
+    for (size_t k = 0; k < outcomes; ++k) {
+        std::string described;
+        const LevelData laid = outcomes > 1 ? RandomOutcome(level, k, &described) : level;
+        for (uint32_t taken = 0; taken < (1u << n); ++taken) {
+            if (!RouteMap(laid, settings, taken).Valid()) continue;
+            out.push_back(WalkGreedyPath(laid, settings, taken));
+            out.back().outcome = described;
+        }
     }
     return out;
 }

@@ -36,6 +36,7 @@ struct PathReport {
     int collected = 0;
     float narrowestGap = 0;       // the narrowest lane range the path had to fit through (metres)
     uint32_t sideRoadsTaken = 0;  // bit i: the walk took sideRoads[i]
+    std::string outcome;          // where the obstacles with side choices stood ("" when none)
     int sideRoadCollected = 0;    // collectables picked up on side roads
     std::vector<PathStep> steps;
 };
@@ -55,8 +56,14 @@ struct PathReport {
 PathReport WalkGreedyPath(const LevelData& level, const PathSettings& settings = DefaultPathSettings(),
                           uint32_t sideRoadsTaken = 0);
 
+// The ways the obstacles with side choices can fall together, and the level as one of them
+// (0 to count - 1) lays them out: each such obstacle at one of its choices.
+size_t RandomOutcomeCount(const LevelData& level);
+LevelData RandomOutcome(const LevelData& level, size_t outcome, std::string* described = nullptr);
+
 // Every route through the level: one walk for each choice of side roads (all of them for up to
-// eight side roads), skipping choices whose side roads overlap.
+// eight side roads), skipping choices whose side roads overlap, and that for every way the
+// obstacles with side choices can fall.
 std::vector<PathReport> WalkEveryRoute(const LevelData& level,
                                        const PathSettings& settings = DefaultPathSettings());
 

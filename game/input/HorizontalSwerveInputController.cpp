@@ -1,5 +1,7 @@
 #include "game/input/HorizontalSwerveInputController.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/time/Time.h"
@@ -131,6 +133,7 @@ void HorizontalSwerveInputController::EndTouch(Engine::Object*, const TouchEvent
 // ---- pointer-polling path ----------------------------------------------------------------------
 
 void HorizontalSwerveInputController::Update() {
+    if (KeepToLeader()) return;
     if (usingTouchInput || LoadingStateHandler::InLoadingScreen()) return;
     const Engine::PointerState* pointer = PolledPointer();
     if (!pointer) return;
@@ -161,6 +164,24 @@ void HorizontalSwerveInputController::Update() {
         }
     }
     if (updateType == SwerveUpdateType::Normal) MoveStep(position, Engine::Time::DeltaTime());
+}
+
+void HorizontalSwerveInputController::LateUpdate() {
+    KeepToLeader();
+}
+
+bool HorizontalSwerveInputController::KeepToLeader() {
+    HorizontalSwerveInputController* lead = leader.Get();
+    if (!lead) return false;
+    Engine::Transform* target = Target();
+    Engine::Transform* led = lead->Target();
+    const IPlayerPhysicHandler* physics = PhysicHandler();
+    // On rails the physics handler places the target itself.
+    if (!target || !led || (physics && physics->InPhysicMode())) return true;
+    const float x = std::clamp(led->LocalPosition().x, -xBound, xBound);
+    currentPos = Engine::Vec3(x, 0.0f, 0.0f);
+    if (target->LocalPosition() != currentPos) target->SetLocalPosition(currentPos);
+    return true;
 }
 
 void HorizontalSwerveInputController::FixedUpdate() {
@@ -240,6 +261,8 @@ void HorizontalSwerveInputController::SwerveStep(Engine::Vec2 position, float de
             OnSwerveRight.Invoke(distance);
         else if (position.x < old.x)
             OnSwerveLeft.Invoke(distance);
+    } else if (leader) {
+        // Placed after the leader's own step (KeepToLeader).
     } else if (Engine::Transform* target = Target()) {
         const Engine::Vec3 before = currentPos;
         // currentPos is the target's local position, so the step goes along the local x axis: the

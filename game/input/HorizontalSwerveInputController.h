@@ -39,6 +39,10 @@ public:
     Engine::Ref<Engine::Transform> targetTransform;
     // Gives the sideways direction; the target's parent (or the target) when unset.
     Engine::Ref<Engine::Transform> parentTransform;
+    // A controller steering a companion of another's target (the camera's point beside the ball)
+    // keeps its target where that one's is, within its own bound, instead of adding up the finger's
+    // travel apart: counted apart, a stop at one bound would leave the two apart for the whole touch.
+    Engine::Ref<HorizontalSwerveInputController> leader;
 
     void Init() { isInitialized = true; }
     bool IsInitialized() const { return isInitialized; }
@@ -77,6 +81,7 @@ protected:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
     void OnDisable() override;
 
 private:
@@ -95,6 +100,7 @@ private:
     void InterfaceReset(Engine::Vec2 position);
     void SwerveStep(Engine::Vec2 position, float deltaTime);
     void RotateTowards(float angle, float deltaTime);
+    bool KeepToLeader();
 
     float xBound = 0.0f;
     Engine::Vec3 currentPos{0.0f};

@@ -14,12 +14,23 @@ Engine::Ref<PlayerManager>& Cached() {
 }
 }  // namespace
 
-PlayerManager* ObjectFinder::GetPlayerManager() {
-    if (PlayerManager* player = Cached().Get()) return player;
+namespace {
+PlayerManager* FindPlayerManager(bool logIfMissing) {
+    if (PlayerManager* player = Cached().Get(); player && !player->IsDestroying()) return player;
     PlayerManager* found = Engine::FindObjectOfType<PlayerManager>();
     Cached() = found;
-    if (!found) Engine::Log::Error("Can't find player!");
+    if (!found && logIfMissing) Engine::Log::Error("Can't find player!");
     return found;
+}
+}  // namespace
+
+PlayerManager* ObjectFinder::GetPlayerManager() {
+    return FindPlayerManager(true);
+}
+
+Engine::Transform* ObjectFinder::GetPlayerTransform(bool logIfMissing) {
+    PlayerManager* player = FindPlayerManager(logIfMissing);
+    return player ? &player->GetTransform() : nullptr;
 }
 
 }  // namespace Game

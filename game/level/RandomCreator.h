@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ class RandomCreator : public Engine::Component {
 public:
     std::string blueprint;  // prefab name
     std::vector<Engine::Ref<Engine::Transform>> pointList;
+    // What the level makes of the copy once it stands at its point (its numbers, its movers, who
+    // follows it): the template is shared, these are the placed object's own.
+    std::function<void(Engine::GameObject& created)> onCreated;
 
     Engine::GameObject* Created() const { return created.Get(); }
 

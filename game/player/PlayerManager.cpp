@@ -65,6 +65,7 @@ bool PlayerManager::Exists() {
 void PlayerManager::SetPlayerController(HorizontalSwerveInputController* c) { playerController = c; }
 HorizontalSwerveInputController* PlayerManager::PlayerController() const { return playerController.Get(); }
 void PlayerManager::SetCameraTargetController(HorizontalSwerveInputController* c) { cameraTargetController = c; }
+HorizontalSwerveInputController* PlayerManager::CameraTargetController() const { return cameraTargetController.Get(); }
 void PlayerManager::SetPlayerAnimation(PlayerAnimation* a) { playerAnimation = a; }
 PlayerAnimation* PlayerManager::Animation() const {
     return playerAnimation.Get();
@@ -428,6 +429,9 @@ bool PlayerManager::TryRestoreDefaultSpeed() {
 
 void PlayerManager::SetInputDisabled(bool disabled) {
     if (IInputController* input = inputController.Get()) input->SetDisableInput(disabled);
+    // The camera's target steers with the same finger: while the ball is held (a crash, the end of
+    // the run) it is held too, or the view would drift off the ball.
+    if (auto* c = cameraTargetController.Get()) c->SetDisableInput(disabled);
 }
 
 void PlayerManager::StopFollower() {

@@ -49,6 +49,7 @@ public:
     void SetPlayerController(HorizontalSwerveInputController* c);
     HorizontalSwerveInputController* PlayerController() const;
     void SetCameraTargetController(HorizontalSwerveInputController* c);
+    HorizontalSwerveInputController* CameraTargetController() const;
     void SetPlayerAnimation(PlayerAnimation* a);
     void SetPlayerCostumeController(PlayerCostumeController* c);
     void SetLevelTextHolder(ILevelTextHolder* holder) { levelTextHolder = holder; }

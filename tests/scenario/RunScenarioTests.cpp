@@ -21,6 +21,10 @@
 #include "game/economy/Formulas.h"
 #include "game/economy/UpgradeValues.h"
 #include "game/level/EnemyBase.h"
+#include "game/level/ObjectFollower.h"
+#include "game/level/ObstacleBase.h"
+#include "game/level/RandomCreator.h"
+#include "engine/math/Random.h"
 #include "game/level/SpeedBoostController.h"
 #include "game/player/PlayerManager.h"
 #include "game/presentation/effects/ParticleManager.h"
@@ -352,6 +356,147 @@ TEST(RunScenario, KeptRightTheBallPassesTheForkAndRidesTheRails) {
     EXPECT_TRUE(run.Follower()->follow);
     EXPECT_LT(t.largestStep, 0.6f) << "nor at the rails' ends";
     EXPECT_LE(std::abs(run.player->GetTransform().LocalPosition().x), run.player->PlayerController()->XBound());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the camera's target and the pieces a level file places beside the track ----------------------
+
+Engine::Transform* CameraTarget(const HeadlessRun& run) { return run.player->CameraTarget(); }
+
+// The camera's target steers with the ball but within 1.25 m: inside that it is where the ball is
+// (moved once, by its own steering, not by the ball's as well), beyond it the view stays put.
+TEST(RunScenario, TheCameraTargetFollowsTheBallSidewaysOnlyWithinItsBound) {
+    HeadlessRun run(MakeLevel("s-camera", R"({"kind": "collectable", "at": 150, "side": 0, "amount": 1})"));
+    ASSERT_NE(CameraTarget(run), nullptr);
+    Game::HorizontalSwerveInputController* steering = run.player->CameraTargetController();
+    ASSERT_NE(steering, nullptr);
+    EXPECT_EQ(&steering->GetTransform(), CameraTarget(run));
+    EXPECT_FLOAT_EQ(steering->XBound(), 1.25f) << "an 8 m road's bound is capped for the camera";
+    EXPECT_EQ(CameraTarget(run)->Parent(), run.player->GetTransform().Parent()) << "beside the ball, not on it";
+    run.TouchToStart();
+    run.DragBy(60, 10);  // under a metre
+    const float ballX = run.player->GetTransform().LocalPosition().x;
+    ASSERT_GT(ballX, 0.3f);
+    ASSERT_LT(ballX, 1.2f);
+    EXPECT_NEAR(CameraTarget(run)->LocalPosition().x, ballX, 1e-4f);
+    EXPECT_NEAR(CameraTarget(run)->Position().x, run.player->GetTransform().Position().x, 1e-4f);
+    run.DragBy(300, 20);  // on to the road's edge
+    EXPECT_NEAR(run.player->GetTransform().LocalPosition().x, run.player->PlayerController()->XBound(), 1e-4f);
+    EXPECT_NEAR(CameraTarget(run)->LocalPosition().x, 1.25f, 1e-4f);
+    // Over to the other edge and back: the two are together again as soon as the ball is within the
+    // camera's bound, however far the finger went past it.
+    run.DragBy(-900, 40);
+    EXPECT_NEAR(CameraTarget(run)->LocalPosition().x, -1.25f, 1e-4f);
+    for (int i = 1; i <= 20; ++i)  // 3 m back from where the finger is
+        run.synth->Move(HeadlessRun::Centre + Engine::Vec2(-900.0f + 250.0f * static_cast<float>(i) / 20, 0), 0, i - 1);
+    run.world.RunFrames(21);
+    const float back = run.player->GetTransform().LocalPosition().x;
+    ASSERT_GT(back, -1.2f);
+    EXPECT_NEAR(CameraTarget(run)->LocalPosition().x, back, 1e-4f);
+}
+
+// While the ball is held (here the run is over) the camera's target is held with it.
+TEST(RunScenario, TheCameraTargetIsHeldWhenTheBallIs) {
+    HeadlessRun run(MakeLevel("s-camera-held", R"({"kind": "collectable", "at": 150, "side": 0, "amount": 1})"));
+    run.TouchToStart();
+    run.player->StopAllMovementForAnimation();
+    EXPECT_TRUE(run.player->CameraTargetController()->DisableInput());
+    const float before = CameraTarget(run)->LocalPosition().x;
+    run.DragBy(120, 10);
+    EXPECT_FLOAT_EQ(CameraTarget(run)->LocalPosition().x, before);
+}
+
+Engine::Transform* ShapeOf(Game::ObjectFollower& f) { return f.GetTransform().Find("Shape"); }
+
+// A decoration that follows the ball keeps its offset from it wherever the ball goes.
+TEST(RunScenario, AFollowerOfThePlayerKeepsItsOffsetToTheBall) {
+    HeadlessRun run(MakeLevel("s-follow-ball",
+                              R"({"kind": "decoration", "shape": "torus", "size": 1, "follow": "player", "offset": [0, 3, 0]})"));
+    const auto followers = run.world.FindAll<Game::ObjectFollower>();
+    ASSERT_EQ(followers.size(), 1u);
+    Engine::Transform* shape = ShapeOf(*followers.front());
+    ASSERT_NE(shape, nullptr);
+    const Engine::Vec3 offset(0, 3 + 0.5f, 0);  // and its shape stands on its own foot
+    EXPECT_LT(glm::distance(shape->Position(), run.player->GetTransform().Position() + offset), 1e-4f);
+    run.TouchToStart();
+    run.DragBy(-150, 15);
+    run.Seconds(1.5f);
+    ASSERT_GT(run.Percent(), 0.05);
+    EXPECT_LT(glm::distance(shape->Position(), run.player->GetTransform().Position() + offset), 1e-4f);
+}
+
+// An obstacle with side choices is made at one of them, the same one for the same seed, and a
+// follower naming it rides with it wherever it stands.
+TEST(RunScenario, ARandomObstacleStandsAtOneOfItsChoicesTheSameForASeed) {
+    const std::vector<float> choices{-2.6f, 0.0f, 2.6f};
+    const auto prefab = MakeLevel(
+        "s-random", R"({"kind": "obstacle", "type": "GroundSpike", "at": 80, "damageAmount": 2, "name": "spike",
+                        "sideChoices": [-2.6, 0, 2.6]},
+                       {"kind": "decoration", "shape": "cone", "size": 0.6, "follow": "spike", "offset": [0, 2, 0]})");
+    auto placeFor = [&](uint32_t seed) {
+        Engine::Random::InitState(seed);
+        HeadlessRun run(prefab);
+        const auto creators = run.world.FindAll<Game::RandomCreator>();
+        EXPECT_EQ(creators.size(), 1u);
+        Engine::GameObject* made = creators.empty() ? nullptr : creators.front()->Created();
+        EXPECT_NE(made, nullptr);
+        if (!made) return 99.0f;
+        EXPECT_NE(made->GetComponent<Game::ObstacleBase>(), nullptr);
+        EXPECT_EQ(made->GetComponent<Game::ObstacleBase>()->damageAmount, 2) << "the level's numbers, not the template's";
+        EXPECT_NEAR(made->GetTransform().Position().z, 80.0f, 0.05f) << "at its place along the road";
+        const auto followers = run.world.FindAll<Game::ObjectFollower>();
+        EXPECT_EQ(followers.size(), 1u);
+        if (!followers.empty()) {
+            Engine::Transform* body = made->GetTransform().Find("Body");
+            EXPECT_EQ(followers.front()->transformToFollow.Get(), body) << "bound when the obstacle was made";
+            EXPECT_LT(glm::distance(ShapeOf(*followers.front())->Position(), body->Position() + Engine::Vec3(0, 2.3f, 0)),
+                      1e-4f);
+        }
+        return made->GetTransform().Position().x;
+    };
+    std::set<float> seen;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        const float x = placeFor(seed);
+        EXPECT_FLOAT_EQ(placeFor(seed), x) << "seed " << seed;
+        bool isChoice = false;
+        for (float c : choices) isChoice = isChoice || std::abs(x - c) < 1e-3f;
+        EXPECT_TRUE(isChoice) << x;
+        seen.insert(std::round(x * 10) / 10);
+    }
+    EXPECT_GT(seen.size(), 1u) << "the seed picks the place";
+}
+
+// A follower finds what it names in the built level; a name that is not there stops the level
+// from loading, with the field and the name said.
+TEST(RunScenario, AFollowerBindsTheObjectItNamesAndAMissingNameIsALevelError) {
+    HeadlessRun run(MakeLevel(
+        "s-follow-enemy", R"({"kind": "enemy", "at": 90, "side": 1, "numberLevel": 1, "name": "rolling", "distanceToEnable": 80},
+                             {"kind": "decoration", "shape": "sphere", "size": 0.5, "follow": "rolling", "offset": [0, 2, 0]})"));
+    const auto enemies = run.world.FindAll<Game::EnemyBase>();
+    const auto followers = run.world.FindAll<Game::ObjectFollower>();
+    ASSERT_EQ(enemies.size(), 1u);
+    ASSERT_EQ(followers.size(), 1u);
+    EXPECT_EQ(followers.front()->transformToFollow.Get(), &enemies.front()->GetTransform());
+    run.TouchToStart();
+    run.Seconds(2);  // the enemy rolls towards the ball
+    ASSERT_EQ(run.world.FindAll<Game::EnemyBase>().size(), 1u);
+    EXPECT_LT(enemies.front()->GetTransform().Position().z, 89.0f) << "it has rolled";
+    EXPECT_LT(glm::distance(ShapeOf(*followers.front())->Position(),
+                            enemies.front()->GetTransform().Position() + Engine::Vec3(0, 2.25f, 0)),
+              1e-4f);
+
+    Game::LevelErrors errors;
+    const std::string broken = R"({"name": "b", "playerLevel": {"min": 1, "max": 60},
+        "road": {"width": 8, "points": [[0,0,0],[0,0,200]]},
+        "objects": [{"kind": "decoration", "shape": "sphere", "follow": "rolling"}]})";
+    EXPECT_FALSE(Game::ParseLevel(broken, "b.json", "b", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front().ToString(),
+              "b.json: objects[0].follow: no object named \"rolling\" in objects (give one a \"name\", or follow "
+              "\"player\")");
 }
 
 }  // namespace

@@ -123,6 +123,78 @@ INSTANTIATE_TEST_SUITE_P(
                    "colour"}),
     [](const ::testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.label); });
 
+// Names, followers and obstacles whose place is picked at random, on the same 6 m road.
+const std::string Spike = R"({"kind": "obstacle", "type": "GroundSpike", "at": 40, "damageAmount": 2, "name": "spike",
+                              "sideChoices": [-2, 0, 2]})";
+std::string Follower(const std::string& fields) {
+    return R"({"kind": "decoration", "shape": "cone", )" + fields + "}";
+}
+std::string RandomSpikes(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += std::string(i ? ", " : "") + R"({"kind": "obstacle", "type": "GroundSpike", "at": )" +
+               std::to_string(10 + i * 5) + R"(, "damageAmount": 1, "sideChoices": [-2, 2]})";
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NamesAndPieces, BrokenLevelFile,
+    ::testing::Values(
+        BrokenCase{"follows_a_missing_name", Level(Spike + ", " + Follower(R"("follow": "spikes")")), "objects[1].follow",
+                   "no object named \"spikes\" in objects"},
+        BrokenCase{"follows_itself", Level(Follower(R"("name": "me", "follow": "me")")), "objects[0].follow",
+                   "cannot follow itself"},
+        BrokenCase{"follows_a_follower",
+                   Level(Spike + ", " + Follower(R"("name": "a", "follow": "spike")") + ", " + Follower(R"("follow": "a")")),
+                   "objects[2].follow", "follows something itself"},
+        BrokenCase{"empty_follow", Level(Follower(R"("follow": "")")), "objects[0].follow", "expected \"player\""},
+        BrokenCase{"follower_with_a_place", Level(Follower(R"("follow": "player", "at": 10)")), "objects[0].at",
+                   "expected no \"at\""},
+        BrokenCase{"offset_without_follow", Level(Follower(R"("at": 10, "side": 5, "offset": [0, 1, 0])")),
+                   "objects[0].offset", "expected only with \"follow\""},
+        BrokenCase{"offset_not_a_point", Level(Follower(R"("follow": "player", "offset": [0, 1])")), "objects[0].offset",
+                   "expected"},
+        BrokenCase{"offset_far_away", Level(Follower(R"("follow": "player", "offset": [0, 100, 0])")),
+                   "objects[0].offset", "expected an offset within"},
+        BrokenCase{"duplicate_name", Level(Spike + ", " + R"({"kind": "collectable", "at": 10, "side": 0, "amount": 2, "name": "spike"})"),
+                   "objects[1].name", "duplicate object name \"spike\" (already objects[0])"},
+        BrokenCase{"player_is_taken", Level(R"({"kind": "collectable", "at": 10, "side": 0, "amount": 2, "name": "player"})"),
+                   "objects[0].name", "is the player's ball"},
+        BrokenCase{"empty_name", Level(R"({"kind": "collectable", "at": 10, "side": 0, "amount": 2, "name": ""})"),
+                   "objects[0].name", "expected a non-empty name"},
+        BrokenCase{"side_and_choices",
+                   Level(R"({"kind": "obstacle", "type": "Bump", "at": 40, "damageAmount": 1, "side": 0, "sideChoices": [-1, 1]})"),
+                   "objects[0].sideChoices", "not both"},
+        BrokenCase{"one_choice", Level(R"({"kind": "obstacle", "type": "Bump", "at": 40, "damageAmount": 1, "sideChoices": [1]})"),
+                   "objects[0].sideChoices", "expected an array of 2 to 8"},
+        BrokenCase{"choice_off_the_road",
+                   Level(R"({"kind": "obstacle", "type": "Bump", "at": 40, "damageAmount": 1, "sideChoices": [0, 3.5]})"),
+                   "objects[0].sideChoices[1]", "within the road (-3.0 to 3.0 m)"},
+        BrokenCase{"choices_on_a_pickup",
+                   Level(R"({"kind": "collectable", "at": 10, "side": 0, "amount": 2, "sideChoices": [0, 1]})"),
+                   "objects[0].sideChoices", "unknown field"},
+        BrokenCase{"too_many_outcomes", Level(RandomSpikes(7)), "objects", "expected at most 64 ways"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.label); });
+
+TEST(LevelLoader, ReadsNamesFollowersAndSideChoices) {
+    LevelErrors errors;
+    auto level = Game::ParseLevel(
+        Level(Spike + ", " + Follower(R"("follow": "spike", "offset": [0, 2, 0.5])") + ", " +
+              Follower(R"("follow": "player")")),
+        "t.json", "t", errors);
+    ASSERT_TRUE(level) << errors.front().ToString();
+    ASSERT_EQ(level->objects.size(), 3u);
+    const Game::LevelObject& spike = level->objects[0];
+    EXPECT_EQ(spike.name, "spike");
+    EXPECT_EQ(spike.sideChoices, (std::vector<float>{-2, 0, 2}));
+    EXPECT_FLOAT_EQ(spike.side, -2) << "the first choice until one is picked";
+    EXPECT_EQ(level->FindObject("spike"), &spike);
+    EXPECT_EQ(level->objects[1].follow, "spike");
+    EXPECT_EQ(level->objects[1].offset, Engine::Vec3(0, 2, 0.5f));
+    EXPECT_EQ(level->objects[2].follow, Game::FollowPlayer);
+    EXPECT_EQ(level->objects[2].offset, Engine::Vec3(0));
+}
+
 // Forks and rails, on the same 6 m wide, 100 m long road (the ball's bound there is 2.4 m).
 std::string Fork(const std::string& sideRoads, const std::string& more = "") {
     return Level(Coin, R"(, "sideRoads": )" + sideRoads + more);

@@ -61,9 +61,10 @@ TEST_P(ShippedLevel, IsWinnableAndLasts25To45SecondsOnEveryRoute) {
     const Game::LevelData* level = Shipped().Find(GetParam());
     ASSERT_NE(level, nullptr);
     const std::vector<Game::PathReport> routes = Game::WalkEveryRoute(*level);
-    ASSERT_EQ(routes.size(), size_t{1} << level->sideRoads.size()) << "with and without each side road";
+    ASSERT_EQ(routes.size(), (size_t{1} << level->sideRoads.size()) * Game::RandomOutcomeCount(*level))
+        << "with and without each side road, wherever the random obstacles stand";
     for (const Game::PathReport& r : routes) {
-        SCOPED_TRACE("side roads taken: " + std::to_string(r.sideRoadsTaken));
+        SCOPED_TRACE("side roads taken: " + std::to_string(r.sideRoadsTaken) + "; " + r.outcome);
         EXPECT_TRUE(r.winnable) << r.failure;
         EXPECT_GT(r.finalLevel, 0);
         EXPECT_GE(r.seconds, 25.0);
@@ -213,6 +214,32 @@ TEST(PathChecker, FailsWhenTheRoadIsBlocked) {
     const auto r = Game::WalkGreedyPath(Straight({wall}));
     EXPECT_FALSE(r.winnable);
     EXPECT_NE(r.failure.find("Default"), std::string::npos) << r.failure;
+}
+
+// An obstacle whose place is picked at random is walked at each of its places: here one of them
+// closes the only gap a wall leaves, and the walk says which.
+TEST(PathChecker, WalksEveryPlaceARandomObstacleCanTake) {
+    auto left = Obj(Game::ObjectKind::Obstacle, 50, -2.5f);
+    left.obstacle = Game::ObstacleKind::Default;
+    left.width = 3;
+    auto right = left;
+    right.side = 2.5f;
+    auto random = Obj(Game::ObjectKind::Obstacle, 50, 0);
+    random.path = "objects[2]";
+    random.obstacle = Game::ObstacleKind::Default;
+    random.width = 2;
+    random.sideChoices = {-3.0f, 0.0f};
+    const Game::LevelData level = Straight({left, right, random});
+    ASSERT_EQ(Game::RandomOutcomeCount(level), 2u);
+    std::string described;
+    EXPECT_FLOAT_EQ(Game::RandomOutcome(level, 1, &described).objects[2].side, 0.0f);
+    EXPECT_EQ(described, "objects[2] at side 0");
+    const auto routes = Game::WalkEveryRoute(level);
+    ASSERT_EQ(routes.size(), 2u);
+    EXPECT_TRUE(routes[0].winnable) << routes[0].failure;
+    EXPECT_EQ(routes[0].outcome, "objects[2] at side -3");
+    EXPECT_FALSE(routes[1].winnable);
+    EXPECT_EQ(routes[1].outcome, "objects[2] at side 0");
 }
 
 TEST(PathChecker, DiesOnADoorItCannotAfford) {

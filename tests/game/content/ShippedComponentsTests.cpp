@@ -10,13 +10,19 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
+#include "engine/spline/SplinePositioner.h"
 #include "game/bonus/BonusCube.h"
 #include "game/content/BonusPrefabs.h"
 #include "game/content/ContentPrefabs.h"
 #include "game/content/LevelSet.h"
+#include "game/input/HorizontalSwerveInputController.h"
 #include "game/level/CollectableController.h"
 #include "game/level/EnemyBase.h"
 #include "game/level/LevelTextHolder.h"
+#include "game/level/ObjectFollower.h"
+#include "game/level/ObstacleBase.h"
+#include "game/level/RandomCreator.h"
+#include "game/level/RoadManager.h"
 #include "game/level/Scaler.h"
 #include "game/level/WallBreakableController.h"
 #include "game/player/BallLocomotion.h"
@@ -25,6 +31,7 @@
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerBonusCollision.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/PlayerPhysicHandler.h"
 #include "game/player/ShieldController.h"
 #include "game/player/ShieldInteractable.h"
 #include "game/presentation/camera/PlayerCameraTargetSetter.h"
@@ -39,6 +46,10 @@ const Game::LevelSet& TableLevels() {
     }();
     return set;
 }
+
+// The pieces a level file places beside the prefabs: their rows are named after them.
+const char* const FollowerRow = "a decoration that follows";
+const char* const RandomRow = "an obstacle placed at random";
 
 // A component the prefab must carry, and what it must be wired to; empty when all is well.
 struct Need {
@@ -98,7 +109,27 @@ const std::vector<PrefabRow>& Table() {
               [](Engine::GameObject& go) {
                   return Unless(go.GetComponent<Game::PlayerManager>()->TrailRoot() != nullptr, "none");
               }},
-             Carries<Game::PlayerCameraTargetSetter>("PlayerCameraTargetSetter"),
+             {"the camera target controller",
+              [](Engine::GameObject& go) {
+                  auto* player = go.GetComponent<Game::PlayerManager>();
+                  Engine::Transform* target = player->CameraTarget();
+                  Game::HorizontalSwerveInputController* steering = player->CameraTargetController();
+                  if (!target || !steering) return std::string("not given to the player manager");
+                  if (steering->targetTransform.Get() != target) return std::string("steers something else");
+                  for (const Engine::Transform* p = target; p; p = p->Parent())
+                      if (p == &go.GetTransform())
+                          return std::string("rides on the ball, so it would move twice");
+                  if (steering->XBound() > Game::RoadManager::CameraTargetBound + 1e-6f)
+                      return "a bound of " + std::to_string(steering->XBound()) + " past the cap";
+                  auto* physics = go.GetComponent<Game::PlayerPhysicHandler>();
+                  if (!physics || physics->cameraTargetController.Get() != steering ||
+                      physics->cameraTarget.Get() != target)
+                      return std::string("not given to the physics handler");
+                  return Unless(
+                      target->GetGameObject().GetComponentInChildren<Game::PlayerCameraTargetSetter>(true) !=
+                          nullptr,
+                      "no PlayerCameraTargetSetter on the target");
+              }},
              Carries<Game::BallScaleHandler>("BallScaleHandler"),
              Carries<Game::ShieldController>("ShieldController"),
              Carries<Game::PlayerBonusCollision>("PlayerBonusCollision"),
@@ -146,6 +177,42 @@ const std::vector<PrefabRow>& Table() {
                   return std::string();
               }},
          }},
+        // Scenery that rides with the ball or with a named object.
+        {FollowerRow,
+         ObjectsWith<Game::ObjectFollower>,
+         {
+             {"ObjectFollower",
+              [](Engine::GameObject& go) {
+                  auto* f = go.GetComponent<Game::ObjectFollower>();
+                  if (!f->targetTransform.Get()) return std::string("moves nothing");
+                  Engine::Transform* leader = f->transformToFollow.Get();
+                  if (!leader) return std::string("follows nothing");
+                  return Unless(glm::distance(f->targetTransform->Position(), leader->Position()) < 1e-3f,
+                                "is not where what it follows is");
+              }},
+         }},
+        // Obstacles that stand where the level's seed puts them.
+        {RandomRow,
+         ObjectsWith<Game::RandomCreator>,
+         {
+             {"RandomCreator",
+              [](Engine::GameObject& go) {
+                  auto* c = go.GetComponent<Game::RandomCreator>();
+                  if (!Engine::Prefabs::Has(c->blueprint)) return "no template " + c->blueprint;
+                  if (c->pointList.size() < 2) return std::string("fewer than two places");
+                  for (const auto& p : c->pointList) {
+                      auto* at =
+                          p.Get() ? p->GetGameObject().GetComponent<Engine::SplinePositioner>() : nullptr;
+                      if (!at || !at->GetSpline()) return std::string("a place that is not on the road");
+                  }
+                  Engine::GameObject* made = c->Created();
+                  if (!made) return std::string("made nothing");
+                  if (!made->GetComponent<Game::ObstacleBase>()) return std::string("made something else");
+                  for (const auto& p : c->pointList)
+                      if (made->GetTransform().Parent() == p.Get()) return std::string();
+                  return std::string("made it away from its places");
+              }},
+         }},
         // The blocks of the default variant's walls, which the game builds as they are needed.
         {Game::BonusPrefabNames::Cube,
          [](Engine::GameObject&) {
@@ -176,7 +243,9 @@ TEST_P(ShippedPrefabs, CarryEveryComponentTheirPartsNeed) {
             authored +=
                 (o.kind == Game::ObjectKind::Collectable && row.prefab == Game::PrefabNames::Collectable) ||
                 (o.kind == Game::ObjectKind::Enemy && row.prefab == Game::PrefabNames::EnemyBall) ||
-                (o.kind == Game::ObjectKind::Wall && row.prefab == Game::PrefabNames::Wall);
+                (o.kind == Game::ObjectKind::Wall && row.prefab == Game::PrefabNames::Wall) ||
+                (!o.follow.empty() && row.prefab == FollowerRow) ||
+                (!o.sideChoices.empty() && row.prefab == RandomRow);
         if (row.prefab == Game::PrefabNames::PlayerBall) {
             EXPECT_EQ(copies.size(), 1u) << "one ball";
         } else if (row.prefab == Game::BonusPrefabNames::Cube) {
@@ -204,6 +273,28 @@ INSTANTIATE_TEST_SUITE_P(EveryShippedLevel, ShippedPrefabs, ::testing::ValuesIn(
 }  // namespace
 
 namespace {
+
+// The pieces a level file can place beyond the prefabs, each on several shipped levels: scenery
+// following the ball (found through the object finder), following a named object, and obstacles
+// placed at random.
+TEST(ShippedScenery, SeveralLevelsPlaceFollowersAndRandomObstacles) {
+    int followBall = 0, followNamed = 0, random = 0;
+    for (const auto& data : TableLevels().levels) {
+        bool ball = false, named = false, placed = false;
+        for (const auto& o : data.objects) {
+            ball = ball || o.follow == Game::FollowPlayer;
+            named = named || (!o.follow.empty() && o.follow != Game::FollowPlayer);
+            placed = placed || !o.sideChoices.empty();
+        }
+        EXPECT_FALSE((ball || named || placed) && data.id == "001") << "the first level keeps its look";
+        followBall += ball;
+        followNamed += named;
+        random += placed;
+    }
+    EXPECT_GE(followBall, 3);
+    EXPECT_GE(followNamed, 3);
+    EXPECT_GE(random, 3);
+}
 
 // Scenery that breathes beside the road: a scaler placed by the level file, on several levels.
 TEST(ShippedScenery, SeveralLevelsPlaceBreathingScenery) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -165,6 +166,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"BeyondTheBoundLeftMoves", 2.0f, 1.0f, -10, 3, 1.7f},
                       BoundCase{"InsideTheBoundMovesFreely", 0.0f, 1.0f, 10, 5, 0.5f}),
     [](const auto& tp) { return std::string(tp.param.name); });
+
+// A companion led by another controller (the camera's point beside the ball) is where its leader
+// is, within its own narrower bound, after every frame: out past its bound and back again the two
+// meet as soon as the leader is inside it, where counting the finger apart would leave them apart.
+TEST_F(SwerveTest, ALedControllerKeepsToItsLeaderWithinItsOwnBound) {
+    MakeInputManager();
+    auto ball = MakeBall({.xBound = 3.0f, .minDistanceToMove = 0.01f});
+    auto companion = MakeBall({.xBound = 1.0f, .minDistanceToMove = 0.01f});
+    companion->controller->leader = ball->controller;
+    std::vector<Vec2> steps;
+    for (int i = 1; i <= 20; ++i) steps.push_back(Vec2(500 + 20.0f * static_cast<float>(i), 800));  // to 4 m
+    for (int i = 1; i <= 15; ++i) steps.push_back(Vec2(900 - 20.0f * static_cast<float>(i), 800));  // back 3 m
+    ScriptPath(Vec2(500, 800), steps);
+    bool sawApart = false;
+    const int frames = synth->PendingFrames();
+    for (int i = 0; i < frames; ++i) {
+        world->Frame(Frame);
+        EXPECT_NEAR(companion->X(), std::clamp(ball->X(), -1.0f, 1.0f), 1e-5f) << "frame " << i;
+        sawApart = sawApart || ball->X() > 1.5f;
+    }
+    EXPECT_TRUE(sawApart);
+    EXPECT_NEAR(ball->X(), 0.0f, 1e-4f);
+    EXPECT_NEAR(companion->X(), 0.0f, 1e-4f);
+}
 
 TEST_F(SwerveTest, StepPastTheBoundStartsTheTiltReset) {
     MakeInputManager();
