@@ -7,11 +7,13 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
+#include "game/core/GameStateHandler.h"
 #include "game/core/Singleton.h"
 #include "game/economy/ScoreManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/level/ServiceLookup.h"
 #include "game/popups/PopupHelpers.h"
+#include "game/popups/PopupManager.h"
 
 namespace Game {
 
@@ -150,6 +152,27 @@ void UpgradeReminderPopup::OnPopupOpened() {
 void UpgradeReminderPopup::OnPopupClosed() {
     PopupBase::OnPopupClosed();
     scoreLinks.Clear();
+}
+
+void UpgradeMenuOpener::Start() {
+    if (Engine::Ui::Button* b = button.Get())
+        clickLink = b->onClick.Connect([this] {
+            if (PopupManager* popups = PopupManager::Instance()) popups->OpenUpgradePopupTabs(title);
+        });
+    if (auto* handler = VantorCore::GameStateHandler::Instance())
+        stateLink = handler->OnGameStateChanged.Connect([this](VantorCore::GameState) { Refresh(); });
+    Refresh();
+}
+
+void UpgradeMenuOpener::OnDestroy() {
+    clickLink.Disconnect();
+    stateLink.Disconnect();
+}
+
+void UpgradeMenuOpener::Refresh() {
+    auto* handler = VantorCore::GameStateHandler::Instance();
+    const bool betweenRuns = !handler || handler->CurrentState() == VantorCore::GameState::Init;
+    if (Engine::Ui::Button* b = button.Get()) b->GetGameObject().SetActive(betweenRuns);
 }
 
 }  // namespace Game

@@ -66,4 +66,21 @@ private:
     std::vector<Engine::ScopedConnection> purchaseLinks;
 };
 
+// The button that opens the upgrade menu between runs: shown while a level waits for its first
+// touch, hidden during the run.
+class UpgradeMenuOpener : public Engine::Component {
+public:
+    Engine::Ref<Engine::Ui::Button> button;
+    std::string title = "Upgrades";
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Refresh();
+    Engine::ScopedConnection clickLink;
+    Engine::ScopedConnection stateLink;
+};
+
 }  // namespace Game

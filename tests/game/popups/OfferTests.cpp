@@ -6,9 +6,11 @@
 #include "engine/ui/Label.h"
 #include "game/economy/Chronometer.h"
 #include "game/economy/UpgradeBase.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/popups/Cards.h"
 #include "game/popups/GenericOffers.h"
 #include "game/popups/OfferPopups.h"
+#include "game/popups/UpgradeMenus.h"
 
 namespace PopupTests {
 namespace {
@@ -338,6 +340,34 @@ TEST_F(Offers, ATimedPurchaseShowsItsButtonsAgainWhenItEnds) {
     EXPECT_EQ(upgrade->reverts, 1);
     EXPECT_FALSE(Shown(card->TimerButton()));
     EXPECT_TRUE(Shown(card->DirectButton()));
+}
+
+TEST_F(Offers, TheUpgradeMenuHasACardPerUpgradeOnItsKindsPageAndRefreshesWithTheMoney) {
+    auto* upgrades = world->CreateObject("Upgrades")->AddComponent<Game::UpgradeManager>();
+    Game::UpgradeDefinition crew = Definition("crew");
+    crew.upgradeType = Game::UpgradeType::Department;
+    upgrades->SetAuthoredUpgrades({std::make_shared<Game::UpgradeBase>(Definition("speed")),
+                                   std::make_shared<Game::UpgradeBase>(crew)});
+    upgrades->CloneData();
+    score->SetScore(0);
+    Game::UpgradePopupMenuBase* menu = manager->OpenUpgradePopupTabs("   ");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->titleTextFieldList.front()->Text(), "Upgrades") << "a blank title";
+    ASSERT_EQ(menu->SpawnedUpgradeCardsList.size(), 2u);
+    Game::UpgradeCard* speed = menu->SpawnedUpgradeCardsList[0].Get();
+    Game::UpgradeCard* crewCard = menu->SpawnedUpgradeCardsList[1].Get();
+    EXPECT_EQ(speed->GetTransform().Parent(), menu->upgradePagesList[0]->UpgradeCardSpawnRoot());
+    EXPECT_EQ(crewCard->GetTransform().Parent(), menu->upgradePagesList[1]->UpgradeCardSpawnRoot());
+    EXPECT_FALSE(speed->PriceButton()->Button()->interactable);
+    score->IncreaseScore(1000);
+    EXPECT_TRUE(speed->PriceButton()->Button()->interactable) << "every change of money refreshes the cards";
+    menu->SetByType(Game::UpgradeType::Department);
+    EXPECT_FALSE(speed->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(crewCard->GetGameObject().ActiveSelf());
+    menu->OnPopupClosed();
+    Game::UpgradePopupMenuBase* again = manager->OpenUpgradePopupTabs("Shop");
+    EXPECT_EQ(again, menu) << "the menu is kept and reused";
+    EXPECT_EQ(again->SpawnedUpgradeCardsList.size(), 2u) << "not built twice";
 }
 
 // A cooldown target with fixed answers.
