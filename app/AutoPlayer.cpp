@@ -31,6 +31,8 @@
 #include "game/level/RoadManager.h"
 #include "game/level/Rotator.h"
 #include "game/player/PlayerManager.h"
+#include "game/popups/OfferPopups.h"
+#include "game/popups/PopupManager.h"
 #include "game/presentation/UIManager.h"
 
 namespace App {
@@ -336,6 +338,110 @@ bool AutoPlayer::Shop() {
     return true;
 }
 
+namespace {
+
+bool Usable(const Game::PopupButtonBase* b) {
+    return b && b->GetGameObject().ActiveInHierarchy() && b->IsUsable();
+}
+
+bool Contains(const std::vector<Ref<Component>>& list, const Component* c) {
+    for (const auto& r : list)
+        if (r.Get() == c) return true;
+    return false;
+}
+
+}  // namespace
+
+bool AutoPlayer::AnswerPopups() {
+    Game::PopupManager* manager = Game::PopupManager::Instance();
+    if (!manager) return false;
+    const std::vector<Game::PopupBase*> open = manager->OpenPopups();
+    bool blocking = false;
+    for (Game::PopupBase* popup : open) {
+        if (!Contains(seenPopups, popup)) {
+            seenPopups.emplace_back(popup);
+            ++popupsShownBeforeEnd;
+        }
+        // The one-time offer's strip leaves the screen free: the run's first touch closes it.
+        auto* mini = dynamic_cast<Game::MiniOfferPopup*>(popup);
+        if (!mini) blocking = true;
+        if (popup->IsLoading || Contains(answeredPopups, popup)) continue;
+        const Component* press = nullptr;
+        bool take = false;
+        const bool accept = offers != OfferPolicy::Decline;
+        const bool adverts = offers == OfferPolicy::AcceptAll;
+        if (mini) {
+            if (adverts && Usable(mini->RewardedButton())) {
+                press = mini->RewardedButton()->Button();
+                take = true;
+            } else if (accept && Usable(mini->NormalButton())) {
+                press = mini->NormalButton()->Button();
+                take = true;
+            } else if (accept && Usable(mini->PriceButton())) {
+                press = mini->PriceButton()->Button();
+                take = true;
+            } else {
+                answeredPopups.emplace_back(popup);  // left to the run's start
+                continue;
+            }
+        } else if (auto* offer = dynamic_cast<Game::OfferPopupBase*>(popup)) {
+            Game::OfferCard* card = offer->CurrentCard();
+            if (card && accept && Usable(card->DirectButton())) {
+                press = card->DirectButton()->Button();
+            } else if (card && accept && Usable(card->PriceButton())) {
+                press = card->PriceButton()->Button();
+            } else if (card && adverts && Usable(card->RewardedButton())) {
+                press = card->RewardedButton()->Button();
+            } else if (card && adverts && Usable(card->GetUnlockRewardButton())) {
+                press = card->GetUnlockRewardButton()->Button();
+            }
+            take = press != nullptr;
+        } else if (auto* choice = dynamic_cast<Game::OfferChoicePopup*>(popup)) {
+            // The end upgrades it can pay for, cheapest first, one at a time; then on.
+            Game::StartUpgradeButton* cheapest = nullptr;
+            const int32_t balance = gameManager ? Balance(*gameManager.Get()) : 0;
+            for (const auto& ref : choice->buttonList) {
+                Game::StartUpgradeButton* b = ref.Get();
+                const Ui::Button* target = b ? b->targetButton.Get() : nullptr;
+                if (!b || !accept || !target || !target->IsInteractable() || b->AwaitingAdvert()) continue;
+                if (b->IsRewarded() ? !adverts : b->GetPrice() > balance) continue;
+                if (!cheapest || b->GetPrice() < cheapest->GetPrice()) cheapest = b;
+            }
+            if (cheapest && popupPurchases < 3) {
+                ++popupPurchases;
+                if (!Contains(takenPopups, popup)) {
+                    takenPopups.emplace_back(popup);
+                    ++popupsTakenBeforeEnd;
+                }
+                PressButtonCentre(cheapest->targetButton.Get());
+                return true;
+            }
+            popupPurchases = 0;
+        }
+        if (!press) {
+            // Declined: the close button, once it has come up.
+            const Ui::Button* close = popup->CloseButton();
+            if (!close || !close->GetGameObject().ActiveInHierarchy()) continue;
+            press = close;
+        }
+        answeredPopups.emplace_back(popup);
+        if (take && !Contains(takenPopups, popup)) {
+            takenPopups.emplace_back(popup);
+            ++popupsTakenBeforeEnd;
+        }
+        LiftFinger();
+        PressButtonCentre(press);
+        return true;
+    }
+    // Forget popups that are gone, so the lists stay short.
+    auto gone = [](const Ref<Component>& r) { return !r.Get(); };
+    seenPopups.erase(std::remove_if(seenPopups.begin(), seenPopups.end(), gone), seenPopups.end());
+    answeredPopups.erase(std::remove_if(answeredPopups.begin(), answeredPopups.end(), gone), answeredPopups.end());
+    takenPopups.erase(std::remove_if(takenPopups.begin(), takenPopups.end(), gone), takenPopups.end());
+    if (blocking) LiftFinger();
+    return blocking;
+}
+
 void AutoPlayer::BeginRun(Game::PlayerManager* player) {
     ++tally.levelsStarted;
     current = RunRecord{};
@@ -368,6 +474,12 @@ void AutoPlayer::EndRun(bool won, Game::PlayerManager* player) {
     current.moneyGained = current.money - moneyAtStart;
     current.seconds = Time::TimeSinceStart() - runStartedAt;
     for (const Unlock& u : unlockedInRun) current.unlocked.push_back(u.name);
+    current.popupsShown = popupsShownBeforeEnd;
+    current.popupsTaken = popupsTakenBeforeEnd;
+    tally.popupsShown += popupsShownBeforeEnd;
+    tally.popupsTaken += popupsTakenBeforeEnd;
+    popupsShownBeforeEnd = 0;
+    popupsTakenBeforeEnd = 0;
     runs.push_back(current);
     ClaimUnlocked();
     collectables.clear();
@@ -425,6 +537,8 @@ void AutoPlayer::Update() {
         tally.levelNumber = gm->ActiveSaveData()->levelNumber;
         tally.money = Balance(*gm);
     }
+
+    if (AnswerPopups()) return;
 
     // The reward progress panel stands in for the win panel while the reward track lasts.
     const bool progressShown = ui->progressRoot && ui->progressRoot->ActiveInHierarchy();
@@ -485,7 +599,8 @@ std::string AutoPlayer::Describe(const RunRecord& run) {
     out << "level " << run.level << ": " << (run.won ? "won" : "failed") << ", ball level " << run.numberLevel
         << " (best " << run.bestNumberLevel << "), money " << run.money << " (" << (run.moneyGained >= 0 ? "+" : "")
         << run.moneyGained << "), " << std::fixed << std::setprecision(1) << run.seconds << " s, upgrades "
-        << run.upgradesBought << " bought, " << run.moneySpent << " spent";
+        << run.upgradesBought << " bought, " << run.moneySpent << " spent, popups " << run.popupsShown << " shown, "
+        << run.popupsTaken << " taken";
     if (!run.wears.empty()) out << ", wears " << run.wears;
     for (const std::string& name : run.unlocked) out << ", unlocked " << name;
     return out.str();

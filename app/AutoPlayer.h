@@ -42,10 +42,16 @@ struct RunRecord {
     int32_t moneySpent = 0;      // what they cost
     std::string wears;        // the costume the ball wore; empty without cosmetics
     std::vector<std::string> unlocked;  // items the level-end reward track unlocked in the run
+    int32_t popupsShown = 0;  // popups that came up since the previous run ended
+    int32_t popupsTaken = 0;  // of those, the ones whose offer it took
 };
 
 // What the built-in player does with its money before a run.
 enum class ShopPolicy { None, Cheapest };
+
+// How the built-in player answers popups: close every one; take what needs no advert (free claims
+// and what its money pays for); or take everything, pressing rewarded buttons too.
+enum class OfferPolicy { Decline, AcceptFree, AcceptAll };
 
 // Plays the game with a finger of its own, through the same input a hand gives: a touch starts the
 // level, a held drag steers towards what is worth taking and away from what costs levels, and the
@@ -61,12 +67,18 @@ public:
         int32_t bestNumberLevel = 0;
         int32_t upgradesBought = 0;
         int32_t moneySpent = 0;
+        int32_t popupsShown = 0;
+        int32_t popupsTaken = 0;
     };
 
     Engine::SyntheticInput* input = nullptr;
     int fixedLevel = 0;  // when only one level is played, its number for the records
     // Before each run it buys, one press at a time, the cheapest start upgrade it can pay for.
     ShopPolicy shop = ShopPolicy::Cheapest;
+    // How it answers popups; the adverts feature reads WatchesRewardedOffers() to know whether a
+    // rewarded advert it is asked for is to be watched to its end.
+    OfferPolicy offers = OfferPolicy::AcceptFree;
+    bool WatchesRewardedOffers() const { return offers == OfferPolicy::AcceptAll; }
 
     const Tally& Result() const { return tally; }
     const std::vector<RunRecord>& Runs() const { return runs; }
@@ -106,6 +118,8 @@ private:
     void WatchCosmetics();
     void ClaimUnlocked();
     Engine::Vec2 ScreenCentre() const;
+    // Answers the popup in front, if any; true while a popup that blocks the screen is up.
+    bool AnswerPopups();
 
     Phase phase = Phase::Waiting;
     bool fingerDown = false;
@@ -125,6 +139,13 @@ private:
     int32_t boughtBeforeRun = 0;
     int32_t spentBeforeRun = 0;
     int shopMisses = 0;
+    // Popups seen since the last run ended, and the ones answered (each is answered once).
+    std::vector<Engine::Ref<Engine::Component>> seenPopups;
+    std::vector<Engine::Ref<Engine::Component>> answeredPopups;
+    std::vector<Engine::Ref<Engine::Component>> takenPopups;
+    int popupPurchases = 0;  // end upgrades bought in the choice popup in front
+    int32_t popupsShownBeforeEnd = 0;
+    int32_t popupsTakenBeforeEnd = 0;
     Engine::Ref<Game::UIManager> uiManager;
     Engine::Ref<Game::GameManager> gameManager;
     Engine::Ref<Game::CosmeticManager> cosmeticManager;

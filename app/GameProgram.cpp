@@ -30,6 +30,7 @@
 #include "game/economy/UpgradeManager.h"
 #include "game/input/InputManager.h"
 #include "game/level/Level.h"
+#include "game/popups/PopupPrefabs.h"
 #include "game/player/BallSettingsAssets.h"
 #include "game/presentation/ShellPrefabs.h"
 #include "game/presentation/UIManager.h"
@@ -98,6 +99,7 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
         Game::CoinPrefab::CreateSpawner(*canvas, money ? money->GetComponent<Ui::RectTransform>() : nullptr);
     }
     Instantiate(Game::CosmeticPrefabs::SpecialOfferStand);
+    Instantiate(Game::PopupPrefabs::PopupCanvas);
     scene.CreateObject("GameManager")->AddComponent<Game::GameManager>();
 }
 
@@ -151,6 +153,7 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     Game::RegisterLevelPrefabs(services->levels);
     Game::ShellPrefabs::Register();
     Game::UpgradePanels::Register();
+    Game::PopupPrefabs::Register(Game::UpgradePanels::BuildChoiceButton);
     Game::SoundPrefabs::Register();
     Game::CameraPrefabs::Register();
     Game::CoinPrefab::Register();

@@ -21,6 +21,12 @@ ShopPolicy ShopPolicyFrom(const std::string& name) {
     return name == "none" ? ShopPolicy::None : ShopPolicy::Cheapest;
 }
 
+OfferPolicy OfferPolicyFrom(const std::string& name) {
+    if (name == "decline") return OfferPolicy::Decline;
+    if (name == "accept-all") return OfferPolicy::AcceptAll;
+    return OfferPolicy::AcceptFree;
+}
+
 SessionOptions SessionFor(const RunOptions& options, bool autoplay, bool sound) {
     SessionOptions s;
     s.game = options.game;
@@ -88,6 +94,7 @@ int RunWindow(const RunOptions& options) {
         if (autoplayer) {
             autoplayer->fixedLevel = options.game.level;
             autoplayer->shop = ShopPolicyFrom(options.autoplayShop);
+            autoplayer->offers = OfferPolicyFrom(options.autoplayOffers);
         }
         RunReporter reporter(autoplayer);
         session->Start();
@@ -128,6 +135,7 @@ int RunHeadless(const RunOptions& options) {
     AutoPlayer& autoplayer = *session.Autoplayer();
     autoplayer.fixedLevel = options.game.level;
     autoplayer.shop = ShopPolicyFrom(options.autoplayShop);
+    autoplayer.offers = OfferPolicyFrom(options.autoplayOffers);
     RunReporter reporter(&autoplayer);
     // Unbounded runs still end: no level lasts ten minutes, so a stuck run is reported, not waited on.
     const int runs = options.runs > 0 ? options.runs : (options.frames > 0 ? 0 : 1);

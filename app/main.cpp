@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
                    "What the built-in player buys before a run: none, or the cheapest start upgrade it can pay "
                    "for (default)")
         ->check(CLI::IsMember({"none", "cheapest"}));
+    cli.add_option("--autoplay-offers", run.autoplayOffers,
+                   "How the built-in player answers popups and offers: decline every one, accept-free (what "
+                   "needs no advert; the default), or accept-all (rewarded adverts too)")
+        ->check(CLI::IsMember({"decline", "accept-free", "accept-all"}));
     cli.add_flag("--bench", bench,
                  "Measure the game: every level simulated headless, memory, and (unless --headless) the "
                  "window's start-up and frame time; print the figures");

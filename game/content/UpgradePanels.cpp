@@ -352,6 +352,10 @@ void RunProgressPresenter::Present() {
 
 namespace UpgradePanels {
 
+StartUpgradeButton* BuildChoiceButton(Engine::GameObject* parent, StartTypes type, Engine::Vec2 position) {
+    return BuildUpgradeButton(parent, type, Center, position, Center, position);
+}
+
 void Register() {
     Engine::Prefabs::Register(StartUpgradePanel, BuildStartUpgradePanel);
     Engine::Prefabs::Register(EndUpgradeChoice, BuildEndUpgradeChoice);

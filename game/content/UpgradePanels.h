@@ -14,6 +14,7 @@ class GameObject;
 namespace Game {
 
 class ProgressManager;
+class StartUpgradeButton;
 
 // What an upgrade purchase shows and reports in the running game: the purchase sound and buzz,
 // the ball's level-up sparkle, the analytics event, and a floating notice.
@@ -102,6 +103,10 @@ inline constexpr const char* StartUpgradePanel = "UI/StartUpgradePanel";
 inline constexpr const char* EndUpgradeChoice = "UI/EndUpgradeChoice";
 inline constexpr const char* TimedProgress = "UI/TimedProgress";
 inline constexpr const char* ProgressPart = "UI/ProgressPart";
+
+// One start or end upgrade button as the panels draw it, centred at `position` in `parent` (the
+// end-upgrade choice popup takes its shield and power buttons from here).
+StartUpgradeButton* BuildChoiceButton(Engine::GameObject* parent, StartTypes type, Engine::Vec2 position);
 
 // Registers the four builders; the shell's game canvas takes the panels in once they exist.
 void Register();

@@ -19,7 +19,7 @@ enum class UpgradeType : int32_t { Player = 0, Department = 1, Vehicle = 2, Wate
 
 // How a purchase made through a card behaves, and how a rewarded card sells.
 enum class PopupButtonInteractionType : int32_t { Direct = 0, WithTimer = 1 };
-enum class RewardedPopupButtonPurchaseType : int32_t { Single = 0, Multiple = 1 };
+enum class RewardedPopupButtonPurchaseType : int32_t { Single = 0, Multiple = 1, None = 2 };
 
 // The authored fields of a levelled upgrade, as its asset file gives them.
 struct UpgradeDefinition {

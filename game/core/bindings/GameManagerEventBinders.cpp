@@ -15,6 +15,7 @@
 #include "game/core/bindings/StartupMigration.h"
 #include "game/economy/StartUpgradeManager.h"
 #include "game/level/Level.h"
+#include "game/popups/PopupManager.h"
 #include "game/player/ILevelPlayerRange.h"
 
 namespace Game {
@@ -126,6 +127,11 @@ void GameManagerEventBinding::RunStartup(GameManager& gm) {
     if (ICosmeticManager* cosmetics = gm.CosmeticManager()) cosmetics->Initialize(gm, gm.ResourceContainer());
     if (IStoreUIManager* store = gm.StoreUIManager())
         store->Initialize(gm, gm.ResourceContainer(), gm.CameraManager(), gm.CosmeticManager());
+
+    // 7. The end-upgrade choice, opened and closed at once: its buttons are built with the save's
+    // levels before the first run.
+    if (Game::PopupManager* popups = Game::PopupManager::Instance())
+        if (Game::OfferChoicePopup* choice = popups->OpenOfferChoice(false)) choice->OnPopupClosed();
 
     // 8. From the second level load on, the audio manager hears of each new level.
     if (Game::AudioManager* audio = gm.AudioManager()) {
