@@ -1,4 +1,5 @@
 #include "game/presentation/ShellPrefabs.h"
+#include "game/presentation/ShellKeys.h"
 
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Canvas.h"
@@ -164,6 +165,7 @@ void BuildSettingsHolder(GameObject* root, UIManager& ui) {
              P::InkSoft, false);
         Ui::Button* resume = PillButton("ResumeButton", card, Bottom, Vec2(520.0f, 150.0f), Vec2(0.0f, -70.0f), P::Green,
                                         P::GreenDeep, "RESUME", 68.0f);
+        ui.settingsCloseButton = resume;
         Engine::Ref<GameObject> holderRef = holder;
         resume->onClick.Connect([holderRef] {
             if (GameObject* h = holderRef.Get()) h->SetActive(false);
@@ -222,6 +224,7 @@ void BuildGameCanvas(GameObject& root) {
     AdoptOptionalPieces(&root, *ui);
     BuildSettingsHolder(&root, *ui);
     BuildFader(&root, *ui);
+    root.AddComponent<VantorCore::ShellKeys>()->ui = ui;
 }
 
 void BuildLogoCanvas(GameObject& root) {
