@@ -266,7 +266,8 @@ void BuildLoadingCanvas(GameObject& root) {
     ring->AddComponent<UiSpinner>();
 
     // Left-aligned in a fixed box, so the growing dots do not shift the word.
-    GameObject* loadingBox = Element("LoadingText", &root, Vec2(0.5f, 0.72f), Vec2(300.0f, 80.0f), Vec2(0.0f, 120.0f));
+    // Its top sits a spinner's half height and a clear margin below the spinner's middle.
+    GameObject* loadingBox = Element("LoadingText", &root, Vec2(0.5f, 0.72f), Vec2(300.0f, 80.0f), Vec2(0.0f, 150.0f));
     Ui::Label* loading = DynamicText(*loadingBox, "Loading", 56.0f, White, Engine::TextAlignH::Left);
     auto* animation = root.AddComponent<VantorCore::LoadingScreenAnimation>();
     animation->loadingText = loading;
