@@ -16,6 +16,9 @@ struct Image {
     std::vector<uint8_t> pixels;  // width * height * 4
     uint64_t version = 0;
     std::string debugName;
+    // Drawn small (a road towards the horizon), the GPU blends the picture's own smaller copies
+    // rather than skipping texels, so thin lines fade instead of breaking up.
+    bool mipmaps = false;
 
     Image() = default;
     Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}

@@ -73,7 +73,19 @@ MeshPtr RoadMeshBuilder::Build(const std::vector<RoadFrame>& frames) const {
     return mesh;
 }
 
-void RoadMeshBuilder::BuildInto(Mesh& m, const std::vector<RoadFrame>& frames) const {
+void RoadMeshBuilder::BuildInto(Mesh& m, const std::vector<RoadFrame>& given) const {
+    std::vector<RoadFrame> extended;
+    if (settings.leadIn > 0 && given.size() >= 2) {
+        const Vec3 ahead = given[1].position - given[0].position;
+        if (glm::length(ahead) > 1e-6f) {
+            extended.reserve(given.size() + 1);
+            RoadFrame before = given[0];
+            before.position -= glm::normalize(ahead) * settings.leadIn;
+            extended.push_back(before);
+            extended.insert(extended.end(), given.begin(), given.end());
+        }
+    }
+    const std::vector<RoadFrame>& frames = extended.empty() ? given : extended;
     m.vertices.clear();
     m.indices.clear();
     m.subMeshes.assign(2, SubMesh{});
@@ -88,7 +100,8 @@ void RoadMeshBuilder::BuildInto(Mesh& m, const std::vector<RoadFrame>& frames) c
         clean.push_back({f.position, SafeNormalize(f.right, Vec3(1, 0, 0)),
                          SafeNormalize(f.up, Vec3(0, 1, 0)), std::max(0.0f, f.width) * 0.5f});
     // Distance along the road, which also gives v.
-    std::vector<float> along(frames.size(), 0.0f);
+    // The lead-in counts back from the road's start, so the pattern along it stays where it was.
+    std::vector<float> along(frames.size(), extended.empty() ? 0.0f : -settings.leadIn);
     for (size_t i = 1; i < frames.size(); ++i)
         along[i] = along[i - 1] + glm::distance(frames[i].position, frames[i - 1].position);
 

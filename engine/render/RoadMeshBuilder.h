@@ -26,6 +26,9 @@ struct RoadMeshSettings {
     // rather than one per sample: far away, hundreds of thin sections cost a software rasteriser
     // dearly and show nothing more. Zero keeps every frame.
     float mergeTolerance = 0.002f;
+    // Metres of straight road laid before the first frame, along the way the road starts: a camera
+    // behind the start then sees road and kerbs down to the bottom of the screen, not their end.
+    float leadIn = 0.0f;
 };
 
 // Turns frames along a path into a road: submesh 0 is the driving surface, submesh 1 the kerbs and

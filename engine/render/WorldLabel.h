@@ -13,6 +13,11 @@ namespace Engine {
 //
 // A fixed label lies in its transform's right/up plane and reads correctly from a camera looking
 // along the label's forward; a billboard turns to the camera's right/up every frame.
+//
+// Labels usually sit on or just in front of what they name (a wall, a tag's backing), which is
+// seldom parallel to the screen: the renderer draws each one a little nearer the camera along the
+// camera's rays (the same place on screen), so the surface behind never cuts into its glyphs. A
+// label far enough to be only a few pixels high fades out rather than losing thin glyphs.
 class WorldLabel final : public Component {
 public:
     enum class Alignment { Left, Center, Right };
@@ -27,6 +32,10 @@ public:
     Color color = Colors::White;
     bool billboard = false;
     Alignment alignment = Alignment::Center;
+    // A rim drawn round every glyph, `outlineWidth` line heights wide (0: none), so a label reads on
+    // any colour behind it.
+    Color outlineColor = Colors::Black;
+    float outlineWidth = 0.0f;
 
     // Shaped text, kept until the text or size changes.
     const ShapedText& Shaped(ITextShaper& shaper);

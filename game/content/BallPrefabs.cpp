@@ -137,6 +137,8 @@ void BuildPlayerBall(Engine::GameObject& root) {
     Engine::GameObject& size = Child(bump, "Size", Engine::Vec3(0, 0.5f, 0));
     size.GetTransform().SetLocalScale(Engine::Vec3(0.5f));
     Engine::GameObject& visual = AddShape(size, "Ball", Sphere(), Player, Engine::Vec3(0), Engine::Vec3(2));
+    // Its shadow lies just above the road under the ball (radius 1 here) and grows with it.
+    AddBlobShadow(size, Engine::Vec3(0, -0.97f, 0), 2.3f);
     // A band round the ball shows it spinning.
     AddShape(visual, "Band", Torus(), Engine::Color(0.85f, 0.45f, 0.05f, 1), Engine::Vec3(0), Engine::Vec3(1.02f))
         .GetTransform()
@@ -255,6 +257,7 @@ void BuildEnemyBall(Engine::GameObject& root) {
     Engine::GameObject& size = Child(root, "Size", Engine::Vec3(0, ContentTuning::EnemyRadius, 0));
     size.GetTransform().SetLocalScale(Engine::Vec3(ContentTuning::EnemyRadius));
     Engine::GameObject& spin = Child(size, "Spin");
+    AddBlobShadow(size, Engine::Vec3(0, -0.97f, 0), 2.3f);
     const float d = 2.0f;
     Engine::GameObject& green = AddShape(spin, "GreenSphere", Sphere(), EnemyEdible, Engine::Vec3(0), Engine::Vec3(d));
     Engine::GameObject& red = AddShape(spin, "RedSphere", Sphere(), EnemyStronger, Engine::Vec3(0), Engine::Vec3(d));
@@ -282,7 +285,14 @@ void BuildEnemyBall(Engine::GameObject& root) {
     Engine::GameObject& redBg =
         AddShape(text, "RedTextBg", Box(), EnemyStronger, Engine::Vec3(0, 0, 0.05f), Engine::Vec3(1.6f, 0.7f, 0.05f));
     redBg.SetActive(false);
-    enemy->numberLevelTextHolder = &AddNumberLabel(text, Engine::Vec3(0), 0.5f);
+    NumberLevelText& tagText = AddNumberLabel(text, Engine::Vec3(0), 0.5f);
+    enemy->numberLevelTextHolder = &tagText;
+    // White on a dark rim reads on the green and the red backing alike, and far down the road.
+    if (auto* tag = tagText.GetComponent<Engine::WorldLabel>()) {
+        tag->color = Engine::Colors::White;
+        tag->outlineColor = Engine::Color(0.08f, 0.09f, 0.14f, 1.0f);
+        tag->outlineWidth = 0.07f;
+    }
     enemy->textPositionSetter = &text.GetTransform();
     enemy->greenSphere = &green;
     enemy->redSphere = &red;

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/RoadMeshBuilder.h"
 #include "engine/spline/SplineComputer.h"
 #include "game/content/ContentTuning.h"
@@ -73,14 +74,46 @@ const ShapeMesh& Capsule() {
 }
 
 Engine::MeshRenderer& AddRoadMesh(Engine::GameObject& road, const Engine::SplineComputer& spline, float width,
-                                  std::vector<Engine::MaterialPtr> slots, float lift) {
+                                  std::vector<Engine::MaterialPtr> slots, float lift, float leadIn) {
     const auto samples = spline.GetSamples(1.0f);
     std::vector<Engine::RoadFrame> frames;
     frames.reserve(samples.size());
     for (const auto& s : samples) frames.push_back(Engine::RoadFrame{s.position + s.up * lift, s.right, s.up, width});
-    auto* renderer = road.AddComponent<Engine::MeshRenderer>(Engine::RoadMeshBuilder().Build(frames), slots.front());
+    Engine::RoadMeshSettings settings;
+    settings.leadIn = leadIn;
+    auto* renderer = road.AddComponent<Engine::MeshRenderer>(Engine::RoadMeshBuilder(settings).Build(frames),
+                                                             slots.front());
     renderer->SetMaterials(std::move(slots));
     return *renderer;
+}
+
+Engine::MaterialPtr RoadSurfaceFor(const Engine::Color& road, const Engine::Color& side) {
+    static std::map<std::tuple<float, float, float, float, float, float>, Engine::MaterialPtr> cache;
+    auto& slot = cache[{road.x, road.y, road.z, side.x, side.y, side.z}];
+    if (!slot) {
+        static const Engine::ImagePtr pattern = Engine::ProceduralTextures::RoadSurface(3);
+        const Engine::Color tinted(glm::mix(Engine::Vec3(road), Engine::Vec3(side), 0.12f), 1.0f);
+        slot = Engine::Material::Create(Engine::ShaderKind::Lit, tinted);
+        slot->SetTexture(pattern);
+        slot->name = "RoadSurface";
+    }
+    return slot;
+}
+
+Engine::GameObject& AddBlobShadow(Engine::GameObject& parent, const Engine::Vec3& position, float diameter) {
+    static const ShapeMesh quad = Engine::Primitives::Plane(1.0f, 1);
+    static const Engine::MaterialPtr material = [] {
+        auto m = Engine::Material::Create(Engine::ShaderKind::Unlit, Engine::Color(1, 1, 1, 1));
+        m->SetTexture(Engine::ProceduralTextures::BlobShadow());
+        m->SetRenderQueue(Engine::RenderQueue::Transparent);
+        m->name = "BlobShadow";
+        return m;
+    }();
+    Engine::GameObject* go = Engine::World::Current().CreateObject("BlobShadow", &parent.GetTransform());
+    go->GetTransform().SetLocalPosition(position);
+    go->GetTransform().SetLocalScale(Engine::Vec3(diameter, 1.0f, diameter));
+    go->AddComponent<Engine::MeshRenderer>(quad, material);
+    return *go;
 }
 
 void AddRailsLook(Engine::GameObject& parent, const Engine::SplineComputer& spline, double from, double to) {

@@ -59,8 +59,18 @@ const ShapeMesh& Capsule();
 
 // The road's mesh along a spline (slot 0 the surface, 1 the sides, further slots as given).
 // `lift` raises the whole mesh off the spline, so a side road lies over the main road at a fork.
+// `leadIn` metres of straight road go before its start, for the camera that waits behind it.
 Engine::MeshRenderer& AddRoadMesh(Engine::GameObject& road, const Engine::SplineComputer& spline, float width,
-                                  std::vector<Engine::MaterialPtr> slots, float lift = 0.0f);
+                                  std::vector<Engine::MaterialPtr> slots, float lift = 0.0f,
+                                  float leadIn = 0.0f);
+
+// The driving surface for a road of `road` colour: lit, tinted a little towards the level's `side`
+// colour and paved with a generated pattern (slabs, edge lines, lane dashes) that moves past as
+// the ball rolls. Shared per pair of colours.
+Engine::MaterialPtr RoadSurfaceFor(const Engine::Color& road, const Engine::Color& side);
+
+// A soft round shadow lying flat at `position` under `parent`, `diameter` across (parent's units).
+Engine::GameObject& AddBlobShadow(Engine::GameObject& parent, const Engine::Vec3& position, float diameter);
 
 // Rails along [from, to] metres of a road: two metal bars either side of the centre line on
 // sleepers, drawn only (the bars' colliders come with PhysicsParts).

@@ -32,6 +32,8 @@ inline constexpr float SideRoadLift = 0.02f;
 // is always deep in the fog, and this far on from where the bonus section starts, which covers its
 // walls, podium and run-out even when remote values space the walls out.
 inline constexpr float GroundMargin = 200.0f;
+// Metres of road drawn behind the start, under the camera that waits there.
+inline constexpr float RoadLeadIn = 40.0f;
 inline constexpr float GroundRunOut = 600.0f;
 
 inline constexpr float CollectableRadius = 0.4f;

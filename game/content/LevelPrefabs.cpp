@@ -49,14 +49,14 @@ using Engine::Vec3;
 Engine::SplineComputer& BuildRoad(Engine::GameObject& parent, const std::string& name,
                                   const std::vector<Vec3>& points, float width,
                                   std::vector<Engine::MaterialPtr> slots, Engine::MeshRenderer*& renderer,
-                                  float lift = 0.0f) {
+                                  float lift = 0.0f, float leadIn = 0.0f) {
     Engine::GameObject& road = Child(parent, name);
     auto* spline = road.AddComponent<Engine::SplineComputer>();
     std::vector<Engine::SplinePoint> sp;
     for (const Vec3& p : points) sp.emplace_back(p, width);
     spline->SetPoints(std::move(sp));
 
-    renderer = &ContentLook::AddRoadMesh(road, *spline, width, std::move(slots), lift);
+    renderer = &ContentLook::AddRoadMesh(road, *spline, width, std::move(slots), lift, leadIn);
     AddGroundColliders(road, *spline, width);
     return *spline;
 }
@@ -304,7 +304,7 @@ void BuildLevel(Engine::GameObject& root, const LevelData& data) {
     level->maxPlayerLevel = data.maxPlayerLevel;
     level->fogColor = data.look.fog;
     level->skyboxMaterial = SkyboxFor(data.look.skyTop, data.look.skyHorizon, data.look.skyBottom);
-    level->roadMaterial = MaterialFor(data.look.road);
+    level->roadMaterial = RoadSurfaceFor(data.look.road, data.look.side);
     level->sideMaterial = MaterialFor(data.look.side);
     level->sideRoadMaterial = MaterialFor(data.look.sideRoad);
     level->sideRoadSideMaterial = MaterialFor(data.look.sideRoadSide);
@@ -312,7 +312,8 @@ void BuildLevel(Engine::GameObject& root, const LevelData& data) {
 
     Engine::MeshRenderer* roadRenderer = nullptr;
     Engine::SplineComputer& road =
-        BuildRoad(root, "Road", data.roadPoints, data.roadWidth, {level->roadMaterial, level->sideMaterial}, roadRenderer);
+        BuildRoad(root, "Road", data.roadPoints, data.roadWidth, {level->roadMaterial, level->sideMaterial},
+                  roadRenderer, 0.0f, ContentTuning::RoadLeadIn);
     level->roadRenderer = roadRenderer;
 
     std::vector<Engine::SplineComputer*> sideSplines;

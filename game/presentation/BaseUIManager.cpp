@@ -47,6 +47,7 @@ void BaseUIManager::SetObjectActive(const Engine::Ref<Engine::GameObject>& objec
 }
 
 void BaseUIManager::ShowInGameUI() {
+    ShowSettingsButton(true);
     SetObjectActive(InGameUI, true);
     SetObjectActive(winPanel, false);
     SetObjectActive(gameOverPanel, false);
@@ -61,8 +62,14 @@ void BaseUIManager::SetTutorialStatus(bool status) {
     SetObjectActive(tutorialObj, status);
 }
 
+void BaseUIManager::ShowSettingsButton(bool shown) {
+    if (Engine::Ui::Button* gear = settingsButton.Get()) gear->GetGameObject().SetActive(shown);
+}
+
 void BaseUIManager::ShowWinCase() {
     OnWinCase.Invoke(*this);
+    // The end screens have their own way on; a gear over them would open a pause with nothing to pause.
+    ShowSettingsButton(false);
     SetObjectActive(InGameUI, false);
     SetObjectActive(winPanel, true);
     SetObjectActive(gameOverPanel, false);
@@ -70,6 +77,7 @@ void BaseUIManager::ShowWinCase() {
 
 void BaseUIManager::ShowFailCase() {
     OnFailCase.Invoke(*this);
+    ShowSettingsButton(false);
     SetObjectActive(gameOverPanel, true);
     SetObjectActive(winPanel, false);
 }
@@ -84,6 +92,27 @@ void BaseUIManager::OpenSettings() {
     if (GameStateHandler* handler = GameStateHandler::Instance()) handler->ChangeGameState(GameState::Paused);
     OnAnotherUI.Invoke(*this);
     SetObjectActive(settings, true);
+}
+
+void BaseUIManager::PressButton(Engine::Ui::Button& button) {
+    button.PointerDown();
+    button.PointerUp(true);
+}
+
+bool BaseUIManager::SettingsOpen() const {
+    const Engine::GameObject* holder = settings.Get();
+    return holder && holder->ActiveInHierarchy();
+}
+
+void BaseUIManager::CloseSettings() {
+    if (!SettingsOpen()) return;
+    if (Engine::Ui::Button* close = settingsCloseButton.Get()) {
+        PressButton(*close);
+        return;
+    }
+    SetObjectActive(settings, false);
+    if (GameStateHandler* handler = GameStateHandler::Instance())
+        if (handler->CurrentState() == GameState::Paused) handler->ChangeGameState(handler->PreviousState());
 }
 
 void BaseUIManager::NextLevelButtonAction() {

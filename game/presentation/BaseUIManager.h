@@ -14,7 +14,6 @@
 #include "game/core/ILevelEndScreens.h"
 #include "game/presentation/Fader.h"
 
-
 namespace VantorCore {
 
 // The studio's frame of the in-level interface: the in-game panel, the win and fail panels, the
@@ -43,6 +42,12 @@ public:
     void AdjustWinEvent(int levelIndex);
     // Pauses the game and shows the settings panel, which must be in the scene.
     void OpenSettings();
+    // True while the settings (pause) panel shows.
+    bool SettingsOpen() const;
+    // Leaves the settings panel as its own close button does (the game state it paused comes back).
+    void CloseSettings();
+    // Presses and releases a button as a finger would (it clicks only when it can be clicked).
+    static void PressButton(Engine::Ui::Button& button);
     void RestartButtonAction();
     void SwitchHaptic();
     void SetLevelText(const std::string& text);
@@ -80,6 +85,9 @@ public:
     Engine::Ref<Engine::Ui::Button> nextLevelButton;
     Engine::Ref<Engine::Ui::Button> restartButton;
     Engine::Ref<Engine::Ui::Button> settingsButton;
+    // The button that leaves the settings panel (its prefab sets it); without one, closing hides
+    // the holder and restores the state the panel paused.
+    Engine::Ref<Engine::Ui::Button> settingsCloseButton;
     Engine::Ref<Engine::Ui::Button> hapticButton;
     // Set when the button's own image is only its backdrop, as a disc behind an icon is.
     Engine::Ref<Engine::Ui::Image> hapticButtonImage;
@@ -87,6 +95,7 @@ public:
 protected:
     void OnDestroy() override;
     static void SetObjectActive(const Engine::Ref<Engine::GameObject>& object, bool active);
+    void ShowSettingsButton(bool shown);
 
 private:
     Engine::Ref<VantorCore::Fader> faderScript;

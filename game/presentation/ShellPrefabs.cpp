@@ -1,4 +1,5 @@
 #include "game/presentation/ShellPrefabs.h"
+#include "game/presentation/ShellKeys.h"
 
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Canvas.h"
@@ -164,6 +165,7 @@ void BuildSettingsHolder(GameObject* root, UIManager& ui) {
              P::InkSoft, false);
         Ui::Button* resume = PillButton("ResumeButton", card, Bottom, Vec2(520.0f, 150.0f), Vec2(0.0f, -70.0f), P::Green,
                                         P::GreenDeep, "RESUME", 68.0f);
+        ui.settingsCloseButton = resume;
         Engine::Ref<GameObject> holderRef = holder;
         resume->onClick.Connect([holderRef] {
             if (GameObject* h = holderRef.Get()) h->SetActive(false);
@@ -222,6 +224,7 @@ void BuildGameCanvas(GameObject& root) {
     AdoptOptionalPieces(&root, *ui);
     BuildSettingsHolder(&root, *ui);
     BuildFader(&root, *ui);
+    root.AddComponent<VantorCore::ShellKeys>()->ui = ui;
 }
 
 void BuildLogoCanvas(GameObject& root) {
@@ -263,7 +266,8 @@ void BuildLoadingCanvas(GameObject& root) {
     ring->AddComponent<UiSpinner>();
 
     // Left-aligned in a fixed box, so the growing dots do not shift the word.
-    GameObject* loadingBox = Element("LoadingText", &root, Vec2(0.5f, 0.72f), Vec2(300.0f, 80.0f), Vec2(0.0f, 120.0f));
+    // Its top sits a spinner's half height and a clear margin below the spinner's middle.
+    GameObject* loadingBox = Element("LoadingText", &root, Vec2(0.5f, 0.72f), Vec2(300.0f, 80.0f), Vec2(0.0f, 150.0f));
     Ui::Label* loading = DynamicText(*loadingBox, "Loading", 56.0f, White, Engine::TextAlignH::Left);
     auto* animation = root.AddComponent<VantorCore::LoadingScreenAnimation>();
     animation->loadingText = loading;

@@ -168,6 +168,8 @@ void SdlPlatform::UpdateScreenSize() {
         SDL_GL_GetDrawableSize(window, &w, &h);
     else
         SDL_GetWindowSize(window, &w, &h);
+    reportedWidth = w;
+    reportedHeight = h;
     Screen::SetSize(w, h);
     Screen::SetFullScreenFlag(fullscreen);
 }
@@ -205,7 +207,28 @@ void SdlPlatform::ReleaseFinger(long long touchFinger) {
 bool SdlPlatform::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
+    // Without a window manager a fullscreen switch (or an outside resize) may change the drawable
+    // without any size event, or with one that arrives frames late: the size is checked every frame.
+    FollowDrawableSize();
     return !quitRequested;
+}
+
+bool SdlPlatform::FollowDrawableSize() {
+    if (!window) return false;
+    int w = 0, h = 0;
+    if (gl)
+        SDL_GL_GetDrawableSize(window, &w, &h);
+    else
+        SDL_GetWindowSize(window, &w, &h);
+    if (w <= 0 || h <= 0 || (w == reportedWidth && h == reportedHeight)) return false;
+    UpdateScreenSize();
+    WindowEvent r;
+    r.kind = WindowEvent::Kind::Resized;
+    r.width = Screen::Width();
+    r.height = Screen::Height();
+    r.fullscreen = fullscreen;
+    Deliver(r);
+    return true;
 }
 
 void SdlPlatform::Translate(const SDL_Event& e) {
@@ -333,11 +356,19 @@ void SdlPlatform::EndFrame() {
 
 void SdlPlatform::SetFullscreen(bool on) {
     if (on == fullscreen || !window) return;
+    if (on) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("fullscreen switch failed: ") + SDL_GetError());
         return;
     }
     fullscreen = on;
+    // Without a window manager nobody gives the window its old size back.
+    if (!on && windowedWidth > 0 && windowedHeight > 0) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w != windowedWidth || h != windowedHeight)
+            SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    }
     UpdateScreenSize();
     WindowEvent w;
     w.kind = WindowEvent::Kind::FullscreenChanged;

@@ -50,6 +50,11 @@ private:
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlGlContext> gl;
     bool fullscreen = false;
+    int windowedWidth = 0, windowedHeight = 0;
+    int reportedWidth = 0, reportedHeight = 0;  // the drawable size the game was last told  // the window's
+                                                // size before fullscreen, to go back to
+    // Sends a resize when the drawable no longer has the size last reported (returns whether it did).
+    bool FollowDrawableSize();
     bool mouseDown = false;
     std::map<long long, int> fingers;  // SDL finger id -> our small id
     FramePacer pacer;

@@ -244,7 +244,8 @@ struct Renderer::Impl {
         if (t.id == 0) {
             glGenTextures(1, &t.id);
             glBindTexture(GL_TEXTURE_2D, t.id);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                            image->mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -261,6 +262,7 @@ struct Renderer::Impl {
             else
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
                              GL_UNSIGNED_BYTE, image->pixels.data());
+            if (image->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
             t.width = image->width;
             t.height = image->height;
             t.version = image->version;
@@ -571,6 +573,16 @@ void Renderer::Render() {
             std::vector<Run> runs;
             std::deque<ImagePtr> atlases;  // stable addresses for the runs
             const Vec3 camRight = ct.Right(), camUp = ct.Up();
+            const float nearPlane = camera->nearClipPlane;
+            // Moves a point towards the camera by `pull` along its own view ray, so it stays on the
+            // same pixel but in front of a surface it would otherwise sink into.
+            auto pulled = [&](const Vec3& p, float pull) {
+                if (camera->orthographic) return p - camForward * pull;
+                const float depth = glm::dot(p - camPos, camForward);
+                if (!(depth > nearPlane)) return p;
+                const float keep = std::max(depth - pull, std::min(depth, nearPlane * 2.0f)) / depth;
+                return camPos + (p - camPos) * keep;
+            };
             for (const LabelRef& ref : labels) {
                 WorldLabel& l = *ref.label;
                 const ShapedText& shaped = l.Shaped(*textShaper);
@@ -585,26 +597,56 @@ void Renderer::Render() {
                     right = t.TransformVector(Vec3(1, 0, 0));
                     up = t.TransformVector(Vec3(0, 1, 0));
                 }
+                const float lineHeight = l.size * glm::length(up);
+                // Below about a dozen pixels thin glyphs start to fall between samples: fade out.
+                Color colour = l.color;
+                const float pixels = camera->PixelsCovered(lineHeight, std::max(ref.depth, nearPlane));
+                const float fade = std::clamp((pixels - 5.0f) / 9.0f, 0.0f, 1.0f);
+                if (fade <= 0.0f) continue;
+                colour.w *= fade;
+                const float pull = lineHeight * 0.75f;
                 float ox = -(shaped.boundsMin.x + shaped.boundsMax.x) * 0.5f;
                 if (l.alignment == WorldLabel::Alignment::Left) ox = -shaped.boundsMin.x;
                 if (l.alignment == WorldLabel::Alignment::Right) ox = -shaped.boundsMax.x;
                 const float oy = -(shaped.boundsMin.y + shaped.boundsMax.y) * 0.5f;
                 const Vec3 origin = t.Position();
-                for (const ShapedGlyph& q : shaped.quads) {
-                    const ImagePtr* page = shaped.Page(q.page);
-                    if (!page) continue;
-                    if (runs.empty() || runs.back().atlas->get() != page->get()) {
-                        atlases.push_back(*page);
-                        runs.push_back(Run{&atlases.back(), r.sprites.size() / 4, 0});
+                auto pushGlyphs = [&](Vec2 offset, const Color& c) {
+                    for (const ShapedGlyph& q : shaped.quads) {
+                        const ImagePtr* page = shaped.Page(q.page);
+                        if (!page) continue;
+                        if (runs.empty() || runs.back().atlas->get() != page->get()) {
+                            atlases.push_back(*page);
+                            runs.push_back(Run{&atlases.back(), r.sprites.size() / 4, 0});
+                        }
+                        const float x0 = q.min.x + ox + offset.x, x1 = q.max.x + ox + offset.x;
+                        const float y0 = q.min.y + oy + offset.y, y1 = q.max.y + oy + offset.y;
+                        const Vec3 p[4] = {pulled(origin + right * x0 + up * y1, pull),
+                                           pulled(origin + right * x1 + up * y1, pull),
+                                           pulled(origin + right * x1 + up * y0, pull),
+                                           pulled(origin + right * x0 + up * y0, pull)};
+                        const Vec2 uv[4] = {q.uvMin, Vec2(q.uvMax.x, q.uvMin.y), q.uvMax,
+                                            Vec2(q.uvMin.x, q.uvMax.y)};
+                        PushQuad(r.sprites, p, uv, c);
+                        ++runs.back().quadCount;
                     }
-                    const float x0 = q.min.x + ox, x1 = q.max.x + ox, y0 = q.min.y + oy, y1 = q.max.y + oy;
-                    const Vec3 p[4] = {origin + right * x0 + up * y1, origin + right * x1 + up * y1,
-                                       origin + right * x1 + up * y0, origin + right * x0 + up * y0};
-                    const Vec2 uv[4] = {q.uvMin, Vec2(q.uvMax.x, q.uvMin.y), q.uvMax,
-                                        Vec2(q.uvMin.x, q.uvMax.y)};
-                    PushQuad(r.sprites, p, uv, l.color);
-                    ++runs.back().quadCount;
+                };
+                if (l.outlineWidth > 0) {
+                    // Eight copies round the glyph, under it, make the rim.
+                    Color rim = l.outlineColor;
+                    rim.w *= fade;
+                    const float w = l.outlineWidth * l.size;
+                    constexpr float Diagonal = 0.7071f;
+                    const Vec2 around[8] = {{w, 0},
+                                            {-w, 0},
+                                            {0, w},
+                                            {0, -w},
+                                            {w * Diagonal, w * Diagonal},
+                                            {-w * Diagonal, w * Diagonal},
+                                            {w * Diagonal, -w * Diagonal},
+                                            {-w * Diagonal, -w * Diagonal}};
+                    for (const Vec2& o : around) pushGlyphs(o, rim);
                 }
+                pushGlyphs(Vec2(0), colour);
             }
             if (!r.sprites.empty()) {
                 r.EnsureSpriteIndices(r.sprites.size() / 4);

@@ -184,8 +184,11 @@ void LevelManagerEventBinding::Bind(Engine::Component& state) {
             if (UIManager* ui = gm->UIManager()) ui->SetGameScoreText(score->GameScore());
         }
         levels->SetCurrentLevelIndex(save->levelIndex);
+        // A level picked to play on its own is named by its place, not by the saved progress.
         if (UIManager* ui = gm->UIManager())
-            ui->SetLevelText(std::to_string(Engine::SatAdd(save->levelNumber, 1)));
+            ui->SetLevelText(std::to_string(levels->PlaySpecificLevel()
+                                                ? Engine::SatAdd(levels->LevelToPlay(), 1)
+                                                : Engine::SatAdd(save->levelNumber, 1)));
         save->SetPreviousLevelList(levels->PreviousLevelList());
     });
     gm->LevelManager()->OnAfterLevelLoad.Connect(

@@ -173,8 +173,12 @@ void CameraManager::ApplyAspectPlacement() {
     for (const auto& [state, values] : aspectRatioValuesMap)
         if (Engine::VirtualCamera* child = GetCameraByState(state))
             PlaceChild(*child, values.Closest(aspect));
-    if (!(minHorizontalFieldOfView > 0.0f)) return;
-    const float needed = VerticalFieldOfView(minHorizontalFieldOfView, aspect);
+    if (!(minHorizontalFieldOfView > 0.0f) && !(minVerticalFieldOfView > 0.0f)) return;
+    const float needed = std::min(
+        std::max(
+            minHorizontalFieldOfView > 0.0f ? VerticalFieldOfView(minHorizontalFieldOfView, aspect) : 0.0f,
+            minVerticalFieldOfView),
+        120.0f);
     for (size_t i = 0; i < virtualCameraList.size() && i < authoredFieldOfView.size(); ++i) {
         Engine::VirtualCamera* child = virtualCameraList[i].Get();
         if (!child || child->GetLens().orthographic) continue;

@@ -54,6 +54,9 @@ public:
     // is at least this (degrees; 0 leaves every lens as authored), so the road's width fits across
     // a tall phone without pulling the camera so far back that the ball looks small.
     float minHorizontalFieldOfView = 0.0f;
+    // And never narrower than this vertically (degrees; 0: as authored), so a wide or squarish
+    // window still sees sky over the far road, as a phone does, rather than only road.
+    float minVerticalFieldOfView = 0.0f;
     int baseOrthographicSizeValue = 10;  // degrees
     float orthographicZoomFactor = 0.6f;
     // The device's model name, as the platform reports it (desktop builds leave it empty).

@@ -60,6 +60,7 @@ void BuildRig(Engine::GameObject& root) {
     auto* manager = rigObject->AddComponent<CameraManager>();  // before the controller binds to it
     manager->aspectRatioValuesMap = DefaultAspectRatioValuesMap();
     manager->minHorizontalFieldOfView = MinHorizontalFieldOfView;
+    manager->minVerticalFieldOfView = MinVerticalFieldOfView;
     rigObject->AddComponent<VantorCore::AIController>(CameraStateMachine());
     auto* rig = rigObject->AddComponent<Engine::StateDrivenCamera>();
     rig->SetDefaultBlend({Engine::BlendStyle::EaseInOut, 1.0f});

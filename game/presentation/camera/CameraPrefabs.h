@@ -20,6 +20,9 @@ inline constexpr float LandscapeRatio = 1170.0f / 540.0f;
 // What a tall phone must see across: the road's full width beside the ball even while the camera
 // target sits off to one side.
 inline constexpr float MinHorizontalFieldOfView = 40.0f;
+// What every window sees from top to bottom: about as much as that phone, so the horizon and some
+// sky stay below the top bar whatever the window's shape.
+inline constexpr float MinVerticalFieldOfView = 74.0f;
 
 // Where each state's camera sits from the ball's camera target, per screen shape. Offsets are in
 // the target's own frame, which looks down at 25 degrees along the road: (0, 0, -d) puts the camera

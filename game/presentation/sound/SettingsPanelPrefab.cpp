@@ -52,8 +52,10 @@ Row BuildRow(GameObject* card, const std::string& name, const std::string& capti
     Sprite(*badge, Ui::SpriteFactory::Circle(120), disc)->raycastTarget = false;
     Ui::Image* glyph = Icon(*Element("Icon", badge, Center, Vec2(72.0f)), icon, IconPixels, Engine::Colors::White);
 
-    Text(*Element("Name", row, Left, Vec2(300.0f, 80.0f), Vec2(166.0f, 0.0f)), caption, 52.0f, P::Ink, true,
-         Engine::TextAlignH::Left);
+    // Every caption ends at least a badge's margin short of its switch, the longest ("VIBRATION") too.
+    Text(*Element("Name", row, Left, Vec2(RowSize.x - 166.0f - SwitchSize.x - 22.0f - 36.0f, 80.0f),
+                  Vec2(166.0f, 0.0f)),
+         caption, 46.0f, P::Ink, true, Engine::TextAlignH::Left);
 
     GameObject* lip = Element(name + "SwitchLip", row, Right, SwitchSize, Vec2(-22.0f, 8.0f));
     Rounded(*lip, SwitchRadius, Color(0.0f, 0.0f, 0.0f, 0.12f))->raycastTarget = false;
@@ -70,11 +72,15 @@ Row BuildRow(GameObject* card, const std::string& name, const std::string& capti
 void BuildSettingsPanel(GameObject& root) {
     root.AddComponent<Ui::RectTransform>()->Stretch();
     auto* settings = root.AddComponent<SettingsManager>();
+    VantorCore::BaseUIManager* shell = nullptr;
     // The shell shows the panel by showing the holder it put it in; closing must hide that holder,
     // or the next opening would show an empty one.
     if (Engine::Transform* parent = root.GetTransform().Parent())
         if (auto* ui = parent->GetGameObject().GetComponentInParent<VantorCore::BaseUIManager>(true))
-            if (ui->settings.Get() == &parent->GetGameObject()) settings->panelRoot = ui->settings;
+            if (ui->settings.Get() == &parent->GetGameObject()) {
+                settings->panelRoot = ui->settings;
+                shell = ui;
+            }
     settings->openImg = Ui::SpriteFactory::RoundedRect(SwitchRadius, 0.0f, P::Green);
     settings->closeImg = Ui::SpriteFactory::RoundedRect(SwitchRadius, 0.0f, P::InkSoft);
 
@@ -107,6 +113,7 @@ void BuildSettingsPanel(GameObject& root) {
                                            Ui::IconKind::Cross, P::Coral, Engine::Colors::White);
     settings->exitButton2 = PillButton("DoneButton", card, Bottom, Vec2(520.0f, 150.0f), Vec2(0.0f, -70.0f), P::Green,
                                        P::GreenDeep, "DONE", 68.0f);
+    if (shell) shell->settingsCloseButton = settings->exitButton2;
 }
 
 }  // namespace
