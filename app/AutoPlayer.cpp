@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SyntheticInput.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/math/Saturating.h"
 #include "engine/physics/Collider.h"
 #include "engine/spline/SplineComputer.h"
@@ -22,6 +23,7 @@
 #include "game/core/GameStateHandler.h"
 #include "game/cosmetic/CosmeticManager.h"
 #include "game/cosmetic/LevelEndUIReciver.h"
+#include "game/cosmetic/StoreUIManager.h"
 #include "game/economy/StartUpgradeManager.h"
 #include "game/input/HorizontalSwerveInputController.h"
 #include "game/level/CollectableController.h"
@@ -442,6 +444,91 @@ bool AutoPlayer::AnswerPopups() {
     return blocking;
 }
 
+bool AutoPlayer::ShopCostume() {
+    // One visit to the store per start panel: the rest of the money is for the upgrades.
+    if (shop == ShopPolicy::None || storeVisited || costumeMisses >= 2 || !gameManager) return false;
+    Game::StoreUIManager* store = World::Current().Find<Game::StoreUIManager>();
+    const Ui::Button* open = store ? store->openButton.Get() : nullptr;
+    const auto* openRect = open ? open->GetComponent<Ui::RectTransform>() : nullptr;
+    // Shown again this frame, the button is laid out in the next.
+    if (!store || !store->IsInit() || store->StoreIsOpen() || !openRect || !openRect->LaidOut() ||
+        !open->GetGameObject().ActiveInHierarchy())
+        return false;
+    const int32_t balance = Balance(*gameManager.Get());
+    const Game::CosmeticData* cheapest = nullptr;
+    for (const auto& tab : store->CostumeTabs()) {
+        if (!tab) continue;
+        for (const Game::StoreItemButtonBase* b : tab->GetItemButtonList()) {
+            const Game::CosmeticData* item = b->Data();
+            if (!item || !b->GetGameObject().ActiveSelf() ||
+                Game::ChooseStoreAction(item->flags, b->IsWorn()) != Game::StoreAction::Buy ||
+                !Game::CanAfford(balance, item->cost))
+                continue;
+            if (!cheapest || item->cost < cheapest->cost) cheapest = item;
+        }
+    }
+    if (!cheapest) return false;
+    costumeTarget = cheapest->cosmeticName;
+    storeSteps = 0;
+    storeVisited = true;
+    PressButtonCentre(open);
+    return true;
+}
+
+void AutoPlayer::ShopInStore() {
+    Game::StoreUIManager* store = World::Current().Find<Game::StoreUIManager>();
+    if (!store || !store->StoreIsOpen()) return;
+    auto close = [&] {
+        costumeTarget.clear();
+        PressButtonCentre(store->closeButton.Get());
+    };
+    // A store it did not open, a costume gone from sale, or a purchase that does not come about.
+    if (costumeTarget.empty()) return close();
+    if (++storeSteps > 12) {
+        ++costumeMisses;
+        return close();
+    }
+    Game::StoreTabCostume* tab = nullptr;
+    Game::StoreItemButtonBase* button = nullptr;
+    for (const auto& t : store->CostumeTabs())
+        if (t)
+            for (Game::StoreItemButtonBase* b : t->GetItemButtonList())
+                if (b->ItemName() == costumeTarget) {
+                    tab = t.Get();
+                    button = b;
+                }
+    if (!tab || !button) return close();
+    if (button->IsWorn()) return close();
+    if (!tab->IsOpen()) return PressButtonCentre(tab->tabButton.Get());
+
+    const Game::CosmeticData* current = store->CurrentCosmetic();
+    if (current && current->cosmeticName == costumeTarget) {
+        const Ui::Button* buy = store->buyButton.Get();
+        if (store->CurrentAction() != Game::StoreAction::Buy || !buy || !buy->interactable) {
+            ++costumeMisses;
+            return close();
+        }
+        return PressButtonCentre(buy);
+    }
+    // The costume's button in full view, or the row dragged until it is.
+    const Ui::ScrollRect* scroll = tab->scrollRect.Get();
+    const auto* view = scroll ? scroll->GetComponent<Ui::RectTransform>() : nullptr;
+    const auto* rect = button->GetComponent<Ui::RectTransform>();
+    if (!view || !rect || !rect->LaidOut() || !input) return close();
+    const Engine::Ui::UiRect area = view->ScreenRect();
+    const Engine::Ui::UiRect item = rect->ScreenRect();
+    if (item.min.x >= area.min.x && item.Max().x <= area.Max().x) return PressButtonCentre(button->itemButton.Get());
+    const Vec2 size = World::Current().System<InputSystem>().ScreenSize();
+    const float y = size.y - area.Center().y;
+    const float shift = std::clamp(area.Center().x - item.Center().x, -area.size.x * 0.4f, area.size.x * 0.4f);
+    Engine::DragScript drag;
+    drag.path = {Vec2(area.Center().x, y), Vec2(area.Center().x + shift, y)};
+    drag.moveFrames = 12;
+    drag.holdFrames = 8;  // held still before letting go: the row stops where it is put
+    input->Drag(drag);
+    cooldownFrames = drag.moveFrames + drag.holdFrames + 20;
+}
+
 void AutoPlayer::BeginRun(Game::PlayerManager* player) {
     ++tally.levelsStarted;
     current = RunRecord{};
@@ -452,6 +539,8 @@ void AutoPlayer::BeginRun(Game::PlayerManager* player) {
     boughtBeforeRun = 0;
     spentBeforeRun = 0;
     shopMisses = 0;
+    costumeMisses = 0;
+    storeVisited = false;
     Game::GameManager* gm = gameManager.Get();
     if (fixedLevel > 0)
         current.level = fixedLevel;
@@ -559,6 +648,9 @@ void AutoPlayer::Update() {
         return;
     }
     switch (state->CurrentState()) {
+        case GameState::Store:
+            if (!fingerDown) ShopInStore();
+            break;
         case GameState::Init:
             // A new level waits for its first touch. A press that did not start it (the level was
             // still coming up) is lifted and tried again a moment later.
@@ -569,7 +661,8 @@ void AutoPlayer::Update() {
                 return;
             }
             if (!player) break;
-            // Money first: a press on an upgrade is not a touch that starts the run.
+            // Money first: a press on the store or an upgrade is not a touch that starts the run.
+            if (!fingerDown && ShopCostume()) break;
             if (!fingerDown && Shop()) break;
             if (!fingerDown) {
                 finger = ScreenCentre();

@@ -73,7 +73,8 @@ public:
 
     Engine::SyntheticInput* input = nullptr;
     int fixedLevel = 0;  // when only one level is played, its number for the records
-    // Before each run it buys, one press at a time, the cheapest start upgrade it can pay for.
+    // Before each run it buys, one press at a time, the cheapest costume on sale it can pay for (in
+    // the store, and wears it), then the cheapest start upgrades it can pay for.
     ShopPolicy shop = ShopPolicy::Cheapest;
     // How it answers popups; the adverts feature reads WatchesRewardedOffers() to know whether a
     // rewarded advert it is asked for is to be watched to its end.
@@ -112,6 +113,12 @@ private:
     // none (or shopping is off), so the run can start.
     bool Shop();
     void CountPurchase();
+    // With the cheapest policy, a costume for sale that the balance covers: the cheapest one not
+    // owned yet. Opens the store for it; false when there is none (or no store).
+    bool ShopCostume();
+    // One step in the open store: the costume tab, scrolling the row to the costume, pressing it,
+    // buying it (which wears it), and closing the store; a store opened by anything else is closed.
+    void ShopInStore();
     void LiftFinger();
     // Notes what the cosmetic track unlocks, and wears each unlocked item as a player claiming the
     // reward would.
@@ -146,6 +153,10 @@ private:
     int popupPurchases = 0;  // end upgrades bought in the choice popup in front
     int32_t popupsShownBeforeEnd = 0;
     int32_t popupsTakenBeforeEnd = 0;
+    std::string costumeTarget;  // the costume being bought in the open store
+    int storeSteps = 0;
+    int costumeMisses = 0;
+    bool storeVisited = false;  // on this start panel
     Engine::Ref<Game::UIManager> uiManager;
     Engine::Ref<Game::GameManager> gameManager;
     Engine::Ref<Game::CosmeticManager> cosmeticManager;

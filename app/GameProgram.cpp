@@ -25,12 +25,15 @@
 #include "game/cosmetic/CosmeticCatalogue.h"
 #include "game/cosmetic/CosmeticManager.h"
 #include "game/cosmetic/CosmeticPrefabs.h"
+#include "game/cosmetic/StorePrefabs.h"
+#include "game/cosmetic/StoreUIManager.h"
 #include "game/economy/ScoreManager.h"
 #include "game/economy/UpgradeAssets.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/input/InputManager.h"
 #include "game/level/Level.h"
 #include "game/popups/PopupPrefabs.h"
+#include "game/level/RemoteMaterialChanger.h"
 #include "game/player/BallSettingsAssets.h"
 #include "game/presentation/ShellPrefabs.h"
 #include "game/presentation/UIManager.h"
@@ -60,6 +63,7 @@ struct GameProgram::Services {
     std::unique_ptr<Game::StudioService> studio;  // its end is the quit flush of the studio reports
     bool window = false;
     int onlyLevel = 0;
+    std::string screen;
 };
 
 namespace {
@@ -68,8 +72,33 @@ std::filesystem::path LevelsFolder() {
     return Assets::Root() / "levels";
 }
 
+// Opens a screen of the game by itself once the first level waits on its start panel, so that a
+// picture of it can be taken without a finger.
+class ScreenOpener final : public Component {
+public:
+    std::string screen;
+
+protected:
+    void Update() override {
+        if (done) return;
+        auto* state = VantorCore::GameStateHandler::Instance();
+        Game::StoreUIManager* store = World::Current().Find<Game::StoreUIManager>();
+        if (!state || state->CurrentState() != VantorCore::GameState::Init || !store || !store->IsInit() ||
+            !World::Current().Find<Game::Level>())
+            return;
+        // The level sets up its start panel in its first frame; the screen goes over it after that.
+        if (++framesWaited < 2) return;
+        done = true;
+        if (screen == "store") store->OpenStore();
+    }
+
+private:
+    bool done = false;
+    int framesWaited = 0;
+};
+
 // The managers of the game scene, the game manager last: it collects the others when it wakes.
-void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
+void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel, const std::string& screen) {
     GameObject* managers = scene.CreateObject("Managers");
     managers->AddComponent<VantorCore::GameStateHandler>();
     auto* levelManager = managers->AddComponent<Game::LevelManager>();
@@ -88,6 +117,8 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
     managers->AddComponent<Game::UpgradeManager>()->SetAuthoredUpgrades(Game::UpgradeAssets::LoadFrameworkUpgrades(upgradeErrors));
     for (const auto& e : upgradeErrors) Log::Error("Upgrades: " + e.Message());
     managers->AddComponent<Game::CosmeticManager>();
+    // Read by the game manager when it wakes, and by every level as it comes up.
+    Game::AddShippedRemoteLooks(*managers->AddComponent<Game::RemoteMaterialChanger>());
     managers->AddComponent<Game::InputManager>();
     auto* pool = managers->AddComponent<Game::PoolManager>();
     Game::CoinPrefab::AddPool(*pool);
@@ -100,6 +131,8 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel) {
     }
     Instantiate(Game::CosmeticPrefabs::SpecialOfferStand);
     Instantiate(Game::PopupPrefabs::PopupCanvas);
+    Game::StorePrefabs::Create();
+    if (!screen.empty()) scene.CreateObject("ScreenOpener")->AddComponent<ScreenOpener>()->screen = screen;
     scene.CreateObject("GameManager")->AddComponent<Game::GameManager>();
 }
 
@@ -123,6 +156,7 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     : services(std::make_unique<Services>()), world(w) {
     services->window = options.window;
     services->onlyLevel = options.level;
+    services->screen = options.screen;
     // Configure logs each of its problems itself.
     (void)::Services::RemoteConfig::Configure(options.remoteConfig, options.remoteOverrides);
 
@@ -159,6 +193,7 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     Game::CoinPrefab::Register();
     // Before the game canvas is built: the win screen takes in the reward progress panel.
     Game::CosmeticPrefabs::Register(*Game::CosmeticCatalogue::Shipped());
+    Game::StorePrefabs::Register();
     Game::RegisterGameManagerEventBinders();
     Game::PlayFx::UseAudioManager<Game::AudioManager>();
     Game::PlayFx::UseHapticManager<Game::HapticManager>();
@@ -187,7 +222,7 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
         scene.CreateObject("BetweenScenes")->AddComponent<Game::BetweenScenesValueSetter>();
     });
     Services* s = services.get();
-    world.Scenes().Register(GameScene, [s](Scene& scene) { BuildGameScene(scene, s->levels, s->onlyLevel); });
+    world.Scenes().Register(GameScene, [s](Scene& scene) { BuildGameScene(scene, s->levels, s->onlyLevel, s->screen); });
 }
 
 GameProgram::~GameProgram() {

@@ -24,6 +24,8 @@ struct GameOptions {
     // The sound manager (which makes every clip) waits for StartSound(), so that a program with
     // no thread to spare (the browser's) draws its first picture sooner.
     bool soundLater = false;
+    // A screen opened by itself on the first level's start panel ("store"), for pictures of it.
+    std::string screen;
 };
 
 // Vantor Roll as the engine runs it: the logo, loading and game scenes, the managers of the game

@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
                  "Run the engine's headless demo scene instead of the game and print what it did");
     cli.add_flag("--autoplay", run.autoplay, "In a window, let the built-in player steer");
     cli.add_option("--autoplay-shop", run.autoplayShop,
-                   "What the built-in player buys before a run: none, or the cheapest start upgrade it can pay "
-                   "for (default)")
+                   "What the built-in player buys before a run: none, or the cheapest costume on sale and start "
+                   "upgrades it can pay for (default)")
         ->check(CLI::IsMember({"none", "cheapest"}));
     cli.add_option("--autoplay-offers", run.autoplayOffers,
                    "How the built-in player answers popups and offers: decline every one, accept-free (what "
@@ -83,6 +83,10 @@ int main(int argc, char** argv) {
     cli.add_option("--height", run.height, "Window height in pixels")->check(CLI::Range(120, 8192));
     cli.add_option("--screenshot", run.screenshot,
                    "Play --frames frames offscreen, save the last as PNG, quit");
+    cli.add_option("--screen", run.game.screen,
+                   "Open a screen by itself once the first level waits on its start panel (store: the "
+                   "cosmetics store), e.g. for --screenshot")
+        ->check(CLI::IsMember({"store"}));
     cli.add_option(
         "--record", recordFile,
         "Play headless with the built-in player and keep the run (seed, options, every input with its "

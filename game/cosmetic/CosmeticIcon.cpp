@@ -58,8 +58,9 @@ Engine::ImagePtr Render(const std::vector<CosmeticPart>& parts, bool withBall, S
         CosmeticPart ball;
         ball.scale = Vec3(2.0f);
         ball.colour = Engine::Color(1.0f, 0.78f, 0.10f, 1);
+        // Its reach is its largest scale, as for the parts, so a ball on its own fits the picture.
         placed.push_back({glm::inverse(glm::scale(glm::mat4(1.0f), ball.scale)), ball.shape, ball.colour,
-                          Vec3(0.0f), 1.0f});
+                          Vec3(0.0f), 2.0f});
     }
     for (const CosmeticPart& part : parts) {
         glm::mat4 m = glm::translate(glm::mat4(1.0f), part.at);

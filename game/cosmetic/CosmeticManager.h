@@ -70,6 +70,14 @@ public:
     const std::map<int32_t, CosmeticData*>& RewardTrack() const { return rewardDataDict; }
     int32_t MaxLevel() const { return maxLevel; }
     const CosmeticSaveData& SaveData() const { return saveData; }
+    // The catalogue's defaults, worn when nothing valid is selected; null before initialisation.
+    const CostumeData* DefaultCostume() const {
+        return cosmeticResources ? cosmeticResources->costumeContainer.defaultCostumeData.get() : nullptr;
+    }
+    const AccessoryData* DefaultAccessory() const {
+        return cosmeticResources ? cosmeticResources->accessoryContainerContainer.defaultAccessoryData.get()
+                                 : nullptr;
+    }
 
     std::string CurrentCollectableCollectParticle() const override;
     Engine::Event<const std::string&>& OnChangeCurrentCostumeParticle() override { return onChangeParticle; }

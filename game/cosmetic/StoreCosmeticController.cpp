@@ -3,12 +3,16 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "game/cosmetic/CosmeticManager.h"
+#include "game/cosmetic/StoreUIManager.h"
 #include "game/level/ServiceLookup.h"
 
 namespace Game {
 
 void StoreCosmeticController::Start() {
     Invoke(StartDelaySeconds, [this] {
+        if (StoreUIManager* store = FindService<StoreUIManager>())
+            selectLink = store->OnSelect.Connect(
+                [this](const CosmeticData& item, bool isAccessory) { OnSelect(item, isAccessory); });
         CosmeticManager* manager = FindService<CosmeticManager>();
         if (const CostumeData* worn = manager ? manager->GetCurrentCostumeData() : nullptr)
             CreateCurrent(worn->shopBlueprint, false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -12,7 +13,7 @@ namespace Game {
 class CosmeticData;
 
 // The store's podium: shows the item the store selects (its silhouette while it is locked), and
-// the worn costume when it first comes up.
+// the worn costume when it first comes up. It listens to the store for its whole life.
 class StoreCosmeticController final : public Engine::Component {
 public:
     static constexpr float StartDelaySeconds = 0.25f;
@@ -31,6 +32,7 @@ protected:
 
 private:
     Engine::Ref<Engine::GameObject> currentGameObject;
+    Engine::ScopedConnection selectLink;
 };
 
 }  // namespace Game

@@ -27,8 +27,17 @@ void SettingsManager::Start() {
 }
 
 void SettingsManager::OnEnable() {
+    RememberStateAtOpening();
     // Listening stops whenever the panel is hidden; shown again, it listens again.
     if (HasStarted()) ListenToGameState();
+}
+
+void SettingsManager::RememberStateAtOpening() {
+    const VantorCore::GameStateHandler* handler = VantorCore::GameStateHandler::Instance();
+    if (!handler) return;
+    // The gear pauses the game and then shows the panel: the state it paused is the one before.
+    stateAtOpening = handler->CurrentState() == VantorCore::GameState::Paused ? handler->PreviousState()
+                                                                              : handler->CurrentState();
 }
 
 void SettingsManager::ListenToGameState() {
@@ -108,8 +117,12 @@ void SettingsManager::HapticButtonClicked() {
 }
 
 void SettingsManager::ExitButtonClicked() {
-    if (VantorCore::GameStateHandler* handler = VantorCore::GameStateHandler::Instance())
-        handler->ChangeGameState(handler->PreviousState());
+    // Back to the state the panel was opened in (the store's, say), not to whatever came last; and
+    // only if the game is still paused by the panel: a state set meanwhile (the store closing under
+    // it) is the newer word.
+    VantorCore::GameStateHandler* handler = VantorCore::GameStateHandler::Instance();
+    if (handler && handler->CurrentState() == VantorCore::GameState::Paused)
+        handler->ChangeGameState(stateAtOpening);
     OnExitButtonClicked.Invoke(*this);
     CloseUI();
 }

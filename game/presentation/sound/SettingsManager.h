@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteFactory.h"
+#include "game/core/GameState.h"
 #include "game/core/PlayerPreferencesData.h"
 
 namespace Game {
@@ -58,6 +59,8 @@ public:
     void MusicButtonClicked();
     void HapticButtonClicked();
     void ExitButtonClicked();
+    // The state the game was in when the panel came up; its close goes back to it.
+    VantorCore::GameState StateAtOpening() const { return stateAtOpening; }
 
     Engine::Event<Engine::Component&> OnSoundButtonClicked;
     Engine::Event<Engine::Component&> OnMusicButtonClicked;
@@ -74,7 +77,9 @@ private:
     enum class Switch { Sound, Music, Haptic };
     void Show(Switch which, bool disabled);
     void ListenToGameState();
+    void RememberStateAtOpening();
 
+    VantorCore::GameState stateAtOpening = VantorCore::GameState::Init;
     bool soundDisabled = false;
     bool musicDisabled = false;
     bool hapticDisabled = false;
