@@ -42,6 +42,11 @@ struct RunRecord {
     int32_t moneySpent = 0;      // what they cost
     std::string wears;        // the costume the ball wore; empty without cosmetics
     std::vector<std::string> unlocked;  // items the level-end reward track unlocked in the run
+    // Adverts from the run's start to leaving its end screen (the spin's and the interstitials').
+    int32_t advertsShown = 0;
+    int32_t advertsFinished = 0;
+    int32_t advertsSkipped = 0;
+    int32_t advertsFailed = 0;
 };
 
 // What the built-in player does with its money before a run.
@@ -67,6 +72,8 @@ public:
     int fixedLevel = 0;  // when only one level is played, its number for the records
     // Before each run it buys, one press at a time, the cheapest start upgrade it can pay for.
     ShopPolicy shop = ShopPolicy::Cheapest;
+    // Whether it spins the win screen's meter (a rewarded advert) or takes the skip.
+    bool watchRewarded = true;
 
     const Tally& Result() const { return tally; }
     const std::vector<RunRecord>& Runs() const { return runs; }
@@ -105,6 +112,13 @@ private:
     // reward would.
     void WatchCosmetics();
     void ClaimUnlocked();
+    // Gets through an advert or the rating prompt as the advert script has it; true while one is up.
+    bool HandleOverlays();
+    // The win screen's meter: spin when it watches rewarded adverts, else (or when no advert came)
+    // the skip once it shows; true while the meter is up.
+    bool HandleSpin(Game::UIManager& ui);
+    // The finished run's record goes out once its end screen is left.
+    void FinishRecord();
     Engine::Vec2 ScreenCentre() const;
 
     Phase phase = Phase::Waiting;
@@ -116,6 +130,8 @@ private:
     Tally tally;
     std::vector<RunRecord> runs;
     RunRecord current;
+    bool recordPending = false;
+    int32_t advertsAtLastRecord[4] = {0, 0, 0, 0};
     double runStartedAt = 0;
     int32_t moneyAtStart = 0;
     // The purchase pressed last, checked on the next frame: the button and its level and price then.

@@ -24,6 +24,8 @@ struct GameOptions {
     // The sound manager (which makes every clip) waits for StartSound(), so that a program with
     // no thread to spare (the browser's) draws its first picture sooner.
     bool soundLater = false;
+    // How the simulated advertising service behaves ("fill=0.8,fail=0.1,skip=0.2"; empty: its defaults).
+    std::string ads;
 };
 
 // Vantor Roll as the engine runs it: the logo, loading and game scenes, the managers of the game
