@@ -134,7 +134,6 @@ constexpr float SweepDegrees = 60.0f;
 void BuildSpinWheel(GameObject& root) {
     root.AddComponent<Ui::RectTransform>()->Stretch();
     auto* spin = root.AddComponent<SpinController>();
-    root.AddComponent<LevelEndRewardManager>();
     spin->zRotateValueMin = -SweepDegrees;
     spin->zRotateValueMax = SweepDegrees;
     // Low on the screen, under the win screens' cards and over the banner's strip.
@@ -198,6 +197,11 @@ AdsManager* CreatePersistent(std::shared_ptr<Services::IAdvertisingService> serv
         manager->service = std::move(service);
         manager->appkey = std::move(appKey);
     }
+    // Notes each won level's reward item; it lives as long as the run does.
+    GameObject* note = world.CreateObject("LevelEndRewardManager");
+    note->AddComponent<Ui::RectTransform>();
+    note->AddComponent<LevelEndRewardManager>();
+    world.DontDestroyOnLoad(note);
     for (const char* prefab : {AdScreenCanvas, BannerCanvas, RatePromptCanvas})
         if (GameObject* go = Engine::Instantiate(prefab)) world.DontDestroyOnLoad(go);
     return manager;

@@ -42,10 +42,9 @@ void LevelEndRewardManager::FireOnLevelEnd() {
 void LevelEndRewardManager::Update() {
     // Each level is a new Level object; the note follows whichever is current, a moment after it is up.
     sinceStart += Engine::Time::DeltaTime();
-    if (sinceStart >= 0.1f) {
-        Level* level = FindService<Level>();
-        if (level != followed.Get()) Follow(level);
-    }
+    // Searched for only while no level is followed: a level gone reads as none.
+    if (sinceStart >= 0.1f && !followed)
+        if (Level* level = FindService<Level>()) Follow(level);
 #if !defined(NDEBUG)
     Engine::InputSystem* input = Engine::World::Current().GetSystem<Engine::InputSystem>();
     if (!input || !input->GetKeyDown("a")) return;

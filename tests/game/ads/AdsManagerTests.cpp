@@ -234,3 +234,84 @@ TEST_F(AdsManagerTest, DebugEventsGoOutOnlyWithTheSwitch) {
     EXPECT_EQ(events.Count("DEBUG_pendra_ads_init"), 1);
     EXPECT_GE(events.Count("DEBUG_rewarded_ad_status"), 1);  // "Rewarded loaded."
 }
+
+#include "engine/physics/BoxCollider.h"
+#include "game/ads/AdTriggerPoint.h"
+
+// The opener grants its scene reward after the advert, or at once without an ads manager; it is
+// removed afterwards unless told to stay, and always when the advert fails or is skipped.
+TEST_F(AdsManagerTest, TheObjectOpenerShowsAndHidesItsObjectsAndEndsAsItsSettingsSay) {
+    struct Case {
+        const char* name;
+        bool destroyOnPurchase;
+        bool dontDestroy;
+        bool watch;  // watched to the end, else closed early
+        bool opened;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"watched", true, false, true, true, true},
+        {"watched, kept", false, false, true, true, false},
+        {"skipped", false, false, false, false, true},
+        {"skipped, never removed", true, true, false, false, false},
+    };
+    Game::AdsManager* ads = MakeAds();
+    ASSERT_NE(ads, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::GameObject* door = world->CreateObject("Door");
+        Engine::GameObject* wall = world->CreateObject("Wall");
+        door->SetActive(false);
+        auto* opener = world->CreateObject("Opener")->AddComponent<Game::ObjectOpenerAdReward>();
+        opener->destroyOnPurchase = c.destroyOnPurchase;
+        opener->dontDestroyObject = c.dontDestroy;
+        opener->openOnPurchase.emplace_back(door);
+        opener->closeOnPurchase.emplace_back(wall);
+        Engine::Ref<Game::ObjectOpenerAdReward> ref(opener);
+        Frames(20);
+        opener->CheckAd();
+        ASSERT_NE(sdk->OnScreen(), nullptr);
+        if (c.watch) Seconds(2.1f);
+        sdk->CloseAdvert();
+        Frames(2);
+        EXPECT_EQ(door->ActiveSelf(), c.opened);
+        EXPECT_EQ(wall->ActiveSelf(), !c.opened);
+        EXPECT_EQ(ref.Get() == nullptr, c.removed);
+    }
+}
+
+namespace {
+class MarkedTarget final : public Engine::Component, public Game::IInterAdTriggerTarget {};
+}  // namespace
+
+// A marked object inside the volume waits for the interval: the interstitial comes within a check
+// step of the interval's end, and not at all once the object has left.
+TEST_F(AdsManagerTest, ATriggerPointAsksOnceTheIntervalAllowsWhileItsTargetIsInside) {
+    SetRemote({"mt_enable_inter_ad_on_ad_trigger_point=true", "mt_inter_ad_trigger_time=3"});
+    Game::AdsManager* ads = MakeAds();
+    auto* point = world->CreateObject("Point")->AddComponent<Game::AdTriggerPoint>();
+    auto* plain = world->CreateObject("Stone")->AddComponent<Engine::BoxCollider>();
+    Engine::GameObject* ball = world->CreateObject("Ball");
+    auto* body = ball->AddComponent<Engine::BoxCollider>();
+    ball->AddComponent<MarkedTarget>();
+    point->OnTriggerEnter(*plain);
+    EXPECT_FALSE(point->IsPlayerTriggered()) << "only objects marked as targets count";
+
+    ads->ResetInterAdTimer();
+    point->OnTriggerEnter(*body);
+    EXPECT_TRUE(point->IsPlayerTriggered());
+    Seconds(2.5f);
+    EXPECT_EQ(sdk->OnScreen(), nullptr);
+    Seconds(1.0f);
+    ASSERT_NE(sdk->OnScreen(), nullptr);
+    EXPECT_FALSE(point->IsPlayerTriggered());
+    sdk->CloseAdvert();
+    Frames(20);
+
+    ads->ResetInterAdTimer();
+    point->OnTriggerEnter(*body);
+    Seconds(1.0f);
+    point->OnTriggerExit(*body);
+    Seconds(3.0f);
+    EXPECT_EQ(sdk->OnScreen(), nullptr) << "the target left before the interval ended";
+}
