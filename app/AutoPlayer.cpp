@@ -19,6 +19,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdScreen.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/SpinController.h"
+#include "game/ads/StoreReview.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateHandler.h"
 #include "game/cosmetic/CosmeticManager.h"
@@ -563,6 +567,27 @@ void AutoPlayer::EndRun(bool won, Game::PlayerManager* player) {
     current.moneyGained = current.money - moneyAtStart;
     current.seconds = Time::TimeSinceStart() - runStartedAt;
     for (const Unlock& u : unlockedInRun) current.unlocked.push_back(u.name);
+    recordPending = true;
+    ClaimUnlocked();
+    collectables.clear();
+    enemies.clear();
+    obstacles.clear();
+}
+
+void AutoPlayer::FinishRecord() {
+    if (!recordPending) return;
+    recordPending = false;
+    Game::AdsManager* ads = Game::AdsManager::Instance();
+    if (ads && ads->Service()) {
+        const Services::AdTally& t = ads->Service()->Tally();
+        const int32_t now[4] = {t.shown, t.finished, t.skipped, t.failed};
+        current.advertsShown = now[0] - advertsAtLastRecord[0];
+        current.advertsFinished = now[1] - advertsAtLastRecord[1];
+        current.advertsSkipped = now[2] - advertsAtLastRecord[2];
+        current.advertsFailed = now[3] - advertsAtLastRecord[3];
+        for (int i = 0; i < 4; ++i) advertsAtLastRecord[i] = now[i];
+    }
+    // The popups of the end screen (the end-upgrade choice) belong to the run that ended.
     current.popupsShown = popupsShownBeforeEnd;
     current.popupsTaken = popupsTakenBeforeEnd;
     tally.popupsShown += popupsShownBeforeEnd;
@@ -570,10 +595,42 @@ void AutoPlayer::EndRun(bool won, Game::PlayerManager* player) {
     popupsShownBeforeEnd = 0;
     popupsTakenBeforeEnd = 0;
     runs.push_back(current);
-    ClaimUnlocked();
-    collectables.clear();
-    enemies.clear();
-    obstacles.clear();
+}
+
+bool AutoPlayer::HandleOverlays() {
+    World& world = World::Current();
+    Game::AdsManager* ads = Game::AdsManager::Instance();
+    const Services::AdvertOnScreen* ad = ads && ads->Service() ? ads->Service()->OnScreen() : nullptr;
+    if (ad) {
+        LiftFinger();
+        Game::AdScreen* screen = world.Find<Game::AdScreen>();
+        // Closed early (after a second, as a reader would) when the script says so, else once it ends.
+        const bool close = ad->plannedSkip ? ad->elapsed >= 1.0 : ad->elapsed >= ad->seconds + 0.25;
+        if (screen && screen->Shown() && close) PressButtonCentre(screen->closeButton.Get());
+        return true;
+    }
+    Game::RatePrompt* prompt = world.Find<Game::RatePrompt>();
+    if (prompt && prompt->Shown()) {
+        LiftFinger();
+        if (!prompt->starButtons.empty()) PressButtonCentre(prompt->starButtons.back().Get());
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::HandleSpin(Game::UIManager& ui) {
+    auto* spin = dynamic_cast<Game::SpinController*>(ui.SpinWheel());
+    if (!spin || !spin->IsActiveAndEnabled()) return false;
+    const GameObject* meter = spin->root.Get();
+    if (spin->PayoutPending()) return true;  // paid in a moment, then on to the next level
+    if (!meter || !meter->ActiveInHierarchy()) return false;
+    if (WatchesRewardedOffers() && spin->CanSpin()) {
+        PressButtonCentre(spin->spinButton.Get());
+        return true;
+    }
+    const Ui::Button* skip = spin->skipButton.Get();
+    if (skip && skip->GetGameObject().ActiveInHierarchy()) PressButtonCentre(skip);
+    return true;
 }
 
 void AutoPlayer::WatchCosmetics() {
@@ -608,6 +665,7 @@ void AutoPlayer::Update() {
         --cooldownFrames;
         return;
     }
+    if (HandleOverlays()) return;
     World& world = World::Current();
     auto* state = VantorCore::GameStateHandler::Instance();
     // Looked up again only when a scene load has taken them away.
@@ -641,6 +699,13 @@ void AutoPlayer::Update() {
             cooldownFrames = 60;  // let the screen settle, as a player would read it
             return;
         }
+        // The spin's payout lands while the end screen is up; a level played on its own is reset
+        // to the saved balance when the next one loads, so the balance counts from here.
+        if (recordPending) {
+            current.money = Balance(*gm);
+            current.moneyGained = current.money - moneyAtStart;
+        }
+        if (winShown && HandleSpin(*ui)) return;
         const Component* next = ui->nextLevelButton.Get();
         if (progressShown)
             if (auto* panel = ui->progressRoot->GetComponentInChildren<Game::LevelEndUIReciver>()) next = panel->nextButton.Get();
@@ -655,6 +720,7 @@ void AutoPlayer::Update() {
             // A new level waits for its first touch. A press that did not start it (the level was
             // still coming up) is lifted and tried again a moment later.
             if (phase == Phase::Playing || phase == Phase::OnEndScreen) {
+                FinishRecord();
                 LiftFinger();
                 phase = Phase::Waiting;
                 cooldownFrames = 30;
@@ -694,6 +760,8 @@ std::string AutoPlayer::Describe(const RunRecord& run) {
         << run.moneyGained << "), " << std::fixed << std::setprecision(1) << run.seconds << " s, upgrades "
         << run.upgradesBought << " bought, " << run.moneySpent << " spent, popups " << run.popupsShown << " shown, "
         << run.popupsTaken << " taken";
+    out << ", adverts " << run.advertsShown << " shown, " << run.advertsFinished << " finished, " << run.advertsSkipped
+        << " skipped, " << run.advertsFailed << " failed";
     if (!run.wears.empty()) out << ", wears " << run.wears;
     for (const std::string& name : run.unlocked) out << ", unlocked " << name;
     return out.str();

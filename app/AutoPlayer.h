@@ -44,6 +44,11 @@ struct RunRecord {
     std::vector<std::string> unlocked;  // items the level-end reward track unlocked in the run
     int32_t popupsShown = 0;  // popups that came up since the previous run ended
     int32_t popupsTaken = 0;  // of those, the ones whose offer it took
+    // Adverts from the run's start to leaving its end screen (the spin's and the interstitials').
+    int32_t advertsShown = 0;
+    int32_t advertsFinished = 0;
+    int32_t advertsSkipped = 0;
+    int32_t advertsFailed = 0;
 };
 
 // What the built-in player does with its money before a run.
@@ -124,6 +129,13 @@ private:
     // reward would.
     void WatchCosmetics();
     void ClaimUnlocked();
+    // Gets through an advert or the rating prompt as the advert script has it; true while one is up.
+    bool HandleOverlays();
+    // The win screen's meter: spin when it watches rewarded adverts, else (or when no advert came)
+    // the skip once it shows; true while the meter is up.
+    bool HandleSpin(Game::UIManager& ui);
+    // The finished run's record goes out once its end screen is left.
+    void FinishRecord();
     Engine::Vec2 ScreenCentre() const;
     // Answers the popup in front, if any; true while a popup that blocks the screen is up.
     bool AnswerPopups();
@@ -137,6 +149,8 @@ private:
     Tally tally;
     std::vector<RunRecord> runs;
     RunRecord current;
+    bool recordPending = false;
+    int32_t advertsAtLastRecord[4] = {0, 0, 0, 0};
     double runStartedAt = 0;
     int32_t moneyAtStart = 0;
     // The purchase pressed last, checked on the next frame: the button and its level and price then.

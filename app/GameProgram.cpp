@@ -11,6 +11,8 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Log.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdsPrefabs.h"
+#include "game/ads/StoreReview.h"
 #include "game/analytics/PublisherEvents.h"
 #include "game/analytics/StudioService.h"
 #include "game/content/ContentPrefabs.h"
@@ -46,10 +48,13 @@
 #include "game/presentation/sound/HapticManager.h"
 #include "game/presentation/sound/SoundBank.h"
 #include "game/presentation/sound/SoundPrefabs.h"
+#include "services/ads/AdsSettings.h"
+#include "services/ads/SimulatedAdvertisingService.h"
 #include "services/analytics/JsonLinesAnalytics.h"
 #include "services/analytics/PublisherSettings.h"
 #include "services/haptics/HapticsFactory.h"
 #include "services/publisher/RemoteConfig.h"
+#include "services/review/SimulatedReviewService.h"
 
 namespace App {
 
@@ -203,6 +208,26 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     (void)Game::SoundBank::WarmUpInBackground();
 #endif
 
+    // Adverts and the store review, simulated, for the whole run; before the sound, which listens
+    // to the adverts to keep quiet while one is on screen.
+    Game::AdsPrefabs::Register();
+    {
+        std::string scriptError;
+        std::optional<::Services::AdScript> script =
+            ::Services::AdScript::Parse(options.ads, {}, scriptError);
+        if (!script) {
+            Log::Warning("--ads: " + scriptError + "; the advertising service keeps its defaults");
+            script = ::Services::AdScript{};
+        }
+        const auto adsSettings =
+            ::Services::AdsSettings::Load(data / "settings.json", Assets::Path("settings.json"));
+        Game::AdsPrefabs::CreatePersistent(
+            std::make_shared<::Services::SimulatedAdvertisingService>(*script, data / "adverts.jsonl"),
+            adsSettings.appKey);
+        Game::StoreReview::SetService(
+            std::make_shared<::Services::SimulatedReviewService>(data / "review.jsonl"));
+    }
+
     // Sound and haptics live for the whole run, across scene loads.
     if (!options.soundLater) StartSound();
     if (GameObject* haptics = Instantiate(Game::SoundPrefabs::HapticManager)) {
@@ -226,6 +251,7 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
 }
 
 GameProgram::~GameProgram() {
+    Game::StoreReview::SetService(nullptr);
     Game::PlayFx::RemoveLinks();
     Game::PublisherEvents::ResetWiring();
 }

@@ -26,6 +26,8 @@ struct GameOptions {
     bool soundLater = false;
     // A screen opened by itself on the first level's start panel ("store"), for pictures of it.
     std::string screen;
+    // How the simulated advertising service behaves ("fill=0.8,fail=0.1,skip=0.2"; empty: its defaults).
+    std::string ads;
 };
 
 // Vantor Roll as the engine runs it: the logo, loading and game scenes, the managers of the game

@@ -14,6 +14,7 @@
 #include "engine/math/Random.h"
 #include "engine/storage/Assets.h"
 #include "engine/storage/DataFolder.h"
+#include "services/ads/AdScript.h"
 
 namespace {
 
@@ -76,6 +77,15 @@ int main(int argc, char** argv) {
                    "How the built-in player answers popups and offers: decline every one, accept-free (what "
                    "needs no advert; the default), or accept-all (rewarded adverts too)")
         ->check(CLI::IsMember({"decline", "accept-free", "accept-all"}));
+    cli.add_option("--ads", run.game.ads,
+                   "How the simulated adverts behave, as KEY=VALUE,...: fill (chance a load finds an advert, "
+                   "default 0.9), fail (chance a loaded advert fails to play, 0.05), skip (chance the built-in "
+                   "player closes an advert early, 0), init, load, inter, rewarded (seconds: start-up delay, load "
+                   "time, interstitial and rewarded length; 1, 2, 5, 10), seed; e.g. fill=0.8,fail=0.1,skip=0.2")
+        ->check([](const std::string& text) {
+            std::string error;
+            return Services::AdScript::Parse(text, {}, error) ? std::string() : error;
+        });
     cli.add_flag("--bench", bench,
                  "Measure the game: every level simulated headless, memory, and (unless --headless) the "
                  "window's start-up and frame time; print the figures");

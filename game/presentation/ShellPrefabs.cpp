@@ -190,15 +190,6 @@ void BuildFader(GameObject* root, UIManager& ui) {
 
 // Pieces of other features that live on the win screen, taken in when they are registered.
 void AdoptOptionalPieces(GameObject* root, UIManager& ui) {
-    if (Engine::Prefabs::Has(SpinWheel)) {
-        if (GameObject* spin = Engine::Instantiate(SpinWheel, &ui.winPanel->GetTransform())) {
-            for (Engine::Component* c : spin->GetComponentsInChildren<Engine::Component>(true))
-                if (dynamic_cast<ISpinWheel*>(c)) {
-                    ui.spinController = c;
-                    break;
-                }
-        }
-    }
     // The run's progress and the end upgrades sit on the win screen, around its card.
     if (Engine::Prefabs::Has(TimedProgress)) Engine::Instantiate(TimedProgress, &ui.winPanel->GetTransform());
     if (Engine::Prefabs::Has(EndUpgradeChoice)) Engine::Instantiate(EndUpgradeChoice, &ui.winPanel->GetTransform());
@@ -206,6 +197,18 @@ void AdoptOptionalPieces(GameObject* root, UIManager& ui) {
         if (GameObject* progress = Engine::Instantiate(LevelEndProgress, &root->GetTransform())) {
             progress->SetActive(false);
             ui.progressRoot = progress;
+        }
+    }
+    // The meter goes with whichever win screen is up (the win panel or the reward progress), so it
+    // sits over both rather than inside one.
+    if (Engine::Prefabs::Has(SpinWheel)) {
+        if (GameObject* spin = Engine::Instantiate(SpinWheel, &root->GetTransform())) {
+            for (Engine::Component* c : spin->GetComponentsInChildren<Engine::Component>(true))
+                if (dynamic_cast<ISpinWheel*>(c)) {
+                    ui.spinController = c;
+                    break;
+                }
+            spin->SetActive(false);
         }
     }
 }

@@ -29,6 +29,7 @@
 #include "engine/storage/Assets.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/SpinController.h"
 #include "game/core/GameState.h"
 #include "game/core/GameStateHandler.h"
 #include "game/core/LoadingStateHandler.h"
@@ -227,6 +228,8 @@ struct Moment {
     bool winShown = false;
     bool failShown = false;
     bool nextButtonShown = false;
+    // The multiplier meter, whose spin and skip are the way on meanwhile.
+    bool spinShown = false;
     int levelScore = 0;  // what the win screen says was earned
     std::string rewardPercent;  // the reward progress the win screen shows, while the track lasts
     Image shot;          // empty without a renderer
@@ -267,6 +270,9 @@ Moment Capture(App::GameSession& session) {
                 if (const auto* label = panel->percentText.Get()) m.rewardPercent = label->Text();
             }
         }
+        if (const auto* spin = dynamic_cast<const Game::SpinController*>(ui->SpinWheel()))
+            m.spinShown = spin->root && spin->root->ActiveInHierarchy() && spin->spinButton &&
+                          spin->spinButton->GetComponent<Engine::Ui::RectTransform>()->LaidOut();
         if (const auto* next = nextButton)
             m.nextButtonShown = next->GetGameObject().ActiveInHierarchy() &&
                                 next->GetComponent<Engine::Ui::RectTransform>() &&
@@ -485,7 +491,9 @@ protected:
         EXPECT_GT(run.numberLevelAtBonus, run.midRun.numberLevel);
         EXPECT_TRUE(run.winPanel.winShown);
         EXPECT_FALSE(run.winPanel.failShown);
-        EXPECT_TRUE(run.winPanel.nextButtonShown) << "the win screen offers the next level";
+        EXPECT_TRUE(run.winPanel.nextButtonShown || run.winPanel.spinShown)
+            << "the win screen offers the next level";
+        EXPECT_TRUE(run.winPanel.spinShown) << "the win screen offers the multiplier meter";
         EXPECT_GT(run.winPanel.levelScore, 0) << "the bonus walls paid";
         // The first reward comes with level 3: a third of the way there after level 1.
         EXPECT_EQ(run.winPanel.rewardPercent, "33%");

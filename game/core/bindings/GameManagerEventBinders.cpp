@@ -7,6 +7,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "game/ads/StoreReview.h"
 #include "game/analytics/PublisherEvents.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPreferencesData.h"
@@ -241,6 +242,8 @@ void UpgradeManagerEventBinding::Bind(Engine::Component& state) {
 }
 
 void RegisterGameManagerEventBinders() {
+    // The store review follows every completed level.
+    StoreReview::Install();
     // What belongs to one level is looked up anew after every level load.
     LevelManagerEventBinding::AddLevelScopedType(std::type_index(typeid(Level)));
     LevelManagerEventBinding::AddLevelScopedType(std::type_index(typeid(ILevelPlayerRange)));
