@@ -88,6 +88,8 @@ int RunWindow(const RunOptions& options) {
         if (autoplayer) {
             autoplayer->fixedLevel = options.game.level;
             autoplayer->shop = ShopPolicyFrom(options.autoplayShop);
+            ParseSkill(options.autoplaySkill, autoplayer->skill);
+            autoplayer->skillSeed = options.seed;
         }
         RunReporter reporter(autoplayer);
         session->Start();
@@ -128,6 +130,8 @@ int RunHeadless(const RunOptions& options) {
     AutoPlayer& autoplayer = *session.Autoplayer();
     autoplayer.fixedLevel = options.game.level;
     autoplayer.shop = ShopPolicyFrom(options.autoplayShop);
+    ParseSkill(options.autoplaySkill, autoplayer.skill);
+    autoplayer.skillSeed = options.seed;
     RunReporter reporter(&autoplayer);
     // Unbounded runs still end: no level lasts ten minutes, so a stuck run is reported, not waited on.
     const int runs = options.runs > 0 ? options.runs : (options.frames > 0 ? 0 : 1);

@@ -17,6 +17,7 @@ struct RunOptions {
     bool autoplay = false;   // in a window, let the built-in player steer
     std::string screenshot;  // when set: play `frames` fixed frames offscreen-capable, save, quit
     std::string autoplayShop = "cheapest";  // what the built-in player buys: "none" or "cheapest"
+    std::string autoplaySkill = "expert";   // how well it steers: "cautious", "normal" or "expert"
 };
 
 // Opens the window (or SDL's offscreen surface when there is no display) and plays. Returns the
