@@ -102,9 +102,7 @@ std::unique_ptr<App::GameSession> SessionAtRun(int level) {
     return session;
 }
 
-void BM_FrameOfLongestLevel(benchmark::State& state) {
-    Data();
-    const int level = LongestLevel();
+void FramesOfLevel(benchmark::State& state, int level) {
     auto session = SessionAtRun(level);
     long long frames = 0, allocated = 0;
     for (auto _ : state) {
@@ -124,7 +122,18 @@ void BM_FrameOfLongestLevel(benchmark::State& state) {
     state.counters["allocs/frame"] =
         static_cast<double>(allocated) / static_cast<double>(std::max(1LL, frames));
 }
+void BM_FrameOfLongestLevel(benchmark::State& state) {
+    Data();
+    FramesOfLevel(state, LongestLevel());
+}
 BENCHMARK(BM_FrameOfLongestLevel)->Unit(benchmark::kMicrosecond);
+
+// A frame of play on a given level (the one whose whole run --bench reports slowest, 10).
+void BM_FrameOfLevel(benchmark::State& state) {
+    Data();
+    FramesOfLevel(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_FrameOfLevel)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeLevel(benchmark::State& state) {
     Data();
