@@ -80,6 +80,7 @@ void BenchLevels(const RunOptions& options) {
         SessionOptions s;
         s.game = options.game;
         s.game.level = level;
+        s.game.soundLater = true;  // headless, as a headless run plays: no sounds are made
         s.seed = options.seed;
         s.autoplay = true;
         GameSession session(s, nullptr);

@@ -126,7 +126,10 @@ int RunWindow(const RunOptions& options) {
 }
 
 int RunHeadless(const RunOptions& options) {
-    GameSession session(SessionFor(options, true, false), nullptr);
+    SessionOptions s = SessionFor(options, true, false);
+    // Nobody hears a headless run: its sounds are not made at all (they play no part in the game).
+    s.game.soundLater = true;
+    GameSession session(s, nullptr);
     AutoPlayer& autoplayer = *session.Autoplayer();
     autoplayer.fixedLevel = options.game.level;
     autoplayer.shop = ShopPolicyFrom(options.autoplayShop);
