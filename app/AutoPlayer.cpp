@@ -64,6 +64,57 @@ bool Active(const Component* c) {
 
 }  // namespace
 
+SkillSettings SettingsFor(AutoplaySkill skill) {
+    switch (skill) {
+        case AutoplaySkill::Cautious:
+            return {15, 0.7f};
+        case AutoplaySkill::Normal:
+            return {6, 0.3f};
+        case AutoplaySkill::Expert:
+            break;
+    }
+    return {};
+}
+
+bool ParseSkill(const std::string& name, AutoplaySkill& out) {
+    if (name == "cautious")
+        out = AutoplaySkill::Cautious;
+    else if (name == "normal")
+        out = AutoplaySkill::Normal;
+    else if (name == "expert")
+        out = AutoplaySkill::Expert;
+    else
+        return false;
+    return true;
+}
+
+float AutoPlayer::SkilledTarget(float target, float side, float lo, float hi) {
+    const SkillSettings settings = SettingsFor(skill);
+    if (settings.aimNoise > 0.0f) {
+        if (aimFrames-- <= 0) {
+            // xorshift32: the same hand on every machine and with every library.
+            aimState ^= aimState << 13;
+            aimState ^= aimState >> 17;
+            aimState ^= aimState << 5;
+            const float unit = static_cast<float>(aimState >> 8) / 16777216.0f;  // [0, 1)
+            aimOffset = (unit * 2.0f - 1.0f) * settings.aimNoise;
+            aimFrames = 30;
+        }
+        target = Clamp(target + aimOffset, lo, hi);
+    }
+    if (settings.reactionFrames <= 0) return target;
+    const auto delay = static_cast<size_t>(settings.reactionFrames);
+    if (seenTargets.size() < delay) {
+        // Nothing seen long enough ago yet: the hand holds where the ball is.
+        seenTargets.push_back(target);
+        return side;
+    }
+    const float late = seenTargets[seenNext];
+    seenTargets[seenNext] = target;
+    seenNext = (seenNext + 1) % delay;
+    return late;
+}
+
 Vec2 AutoPlayer::ScreenCentre() const {
     const Vec2 size = World::Current().System<InputSystem>().ScreenSize();
     return Vec2(size.x * 0.5f, size.y * 0.35f);
@@ -76,6 +127,23 @@ void AutoPlayer::PressButtonCentre(const Component* button) {
     const Vec2 topLeft = rect->ScreenRect().Center();
     input->Tap(Vec2(topLeft.x, size.y - topLeft.y), 0, 0, 2);
     cooldownFrames = 30;
+}
+
+const Collider* AutoPlayer::BallBody(const GameObject& go) {
+    // The first solid collider in hierarchy order, as GetComponentsInChildren would list them,
+    // found without building the list.
+    if (!go.ActiveInHierarchy()) return nullptr;
+    for (const auto& owned : go.Components()) {
+        Component* c = owned.get();
+        if (c->IsDestroying()) continue;
+        if (const Collider* collider = c->As<Collider>(); collider && !collider->IsTrigger()) return collider;
+    }
+    for (const Transform* child : go.GetTransform().Children()) {
+        const GameObject& o = child->GetGameObject();
+        if (o.IsDestroying()) continue;
+        if (const Collider* found = BallBody(o)) return found;
+    }
+    return nullptr;
 }
 
 AutoPlayer::Tracked AutoPlayer::Track(const Component& c) {
@@ -118,22 +186,16 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
     const double here = player.InPhysicMode() ? road->Project(ball).percent : follower->GetPercent();
     const float length = static_cast<float>(road->Length());
     float ballRadius = 0.5f;
-    for (auto* collider : player.GetGameObject().GetComponentsInChildren<Collider>()) {
-        if (collider->IsTrigger()) continue;
-        const Vec3 e = collider->GetBounds().Extents();
+    if (const Collider* body = BallBody(player.GetGameObject())) {
+        const Vec3 e = body->GetBounds().Extents();
         ballRadius = std::max(e.x, e.z);
-        break;
     }
     // Only what is near enough to matter is placed on the road; the straight-line distance never
     // exceeds the distance along it.
     constexpr float NearEnough = (LookAheadMetres + 6.0f) * (LookAheadMetres + 6.0f);
-    struct Thing {
-        float ahead;
-        float left;
-        float right;
-        float value;
-    };
-    std::vector<Thing> ahead;
+    // Kept between frames so that looking ahead asks nothing of the heap.
+    std::vector<Thing>& ahead = lookAhead;
+    ahead.clear();
     auto consider = [&](const Component* c, const Tracked& tracked, float value) {
         const Vec3 at = c->GetTransform().Position();
         const Vec3 d = at - ball;
@@ -221,7 +283,10 @@ float AutoPlayer::SideOnRoad(Game::PlayerManager& player) {
 
 bool AutoPlayer::ForkLanes(Game::PlayerManager& player, float bound, float& lo, float& hi) const {
     constexpr float ApproachMetres = 30.0f;
-    const Game::RoadManager* roads = Game::RoadManager::Instance();
+    // Found once a run: a level without forks has no manager, and the search would walk the
+    // whole scene every frame to say so.
+    const Game::RoadManager* roads = roadManager.Get();
+    if (roads && roads->IsDestroying()) roads = nullptr;
     SplineFollower* follower = player.Follower();
     SplineComputer* road = follower ? follower->GetSpline() : nullptr;
     if (!roads || !road || player.InPhysicMode()) return false;
@@ -278,7 +343,8 @@ void AutoPlayer::Steer(Game::PlayerManager& player) {
     const float bound = controller && controller->XBound() > 0 ? controller->XBound() : 2.6f;
     float lo = -bound, hi = bound;
     ForkLanes(player, bound, lo, hi);
-    const float target = ChooseSide(player, side, lo, hi);
+    float target = ChooseSide(player, side, lo, hi);
+    if (skill != AutoplaySkill::Expert) target = SkilledTarget(target, side, lo, hi);
     // A held finger moved sideways steers; at the screen's edge it lifts and starts again mid-screen.
     const float error = target - side;
     // On rails a drag sets a sideways speed rather than a place, a third of what the same drag
@@ -556,6 +622,15 @@ void AutoPlayer::BeginRun(Game::PlayerManager* player) {
         if (const Game::CostumeData* worn = cosmetics->GetCurrentCostumeData()) current.wears = worn->cosmeticName;
     unlockedInRun.clear();
     runStartedAt = Time::TimeSinceStart();
+    roadManager = Game::RoadManager::Instance();
+    seenTargets.clear();
+    seenNext = 0;
+    aimOffset = 0.0f;
+    aimFrames = 0;
+    // A run's hand depends on the seed and the run's place in the session, not on what came before.
+    aimState =
+        (skillSeed * 2654435761u) ^ (static_cast<uint32_t>(tally.levelsStarted) * 40503u) ^ 0x9e3779b9u;
+    if (aimState == 0) aimState = 1;
     GatherTrackObjects();
 }
 

@@ -24,6 +24,7 @@ class GameManager;
 class UIManager;
 class ObstacleBase;
 class PlayerManager;
+class RoadManager;
 class StartUpgradeButton;
 }  // namespace Game
 
@@ -57,6 +58,16 @@ enum class ShopPolicy { None, Cheapest };
 // How the built-in player answers popups: close every one; take what needs no advert (free claims
 // and what its money pays for); or take everything, pressing rewarded buttons too.
 enum class OfferPolicy { Decline, AcceptFree, AcceptAll };
+// How well the built-in player steers: how late it reacts to what it sees, and how far off its aim
+// may be. Expert is the player at its best, and how it has always played.
+enum class AutoplaySkill { Cautious, Normal, Expert };
+struct SkillSettings {
+    int reactionFrames = 0;  // it steers for what it saw this many frames ago
+    float aimNoise = 0.0f;   // metres across the road its aim may be off, drawn anew twice a second
+};
+SkillSettings SettingsFor(AutoplaySkill skill);
+// "cautious", "normal" or "expert"; false for anything else.
+bool ParseSkill(const std::string& name, AutoplaySkill& out);
 
 // Plays the game with a finger of its own, through the same input a hand gives: a touch starts the
 // level, a held drag steers towards what is worth taking and away from what costs levels, and the
@@ -85,6 +96,9 @@ public:
     // rewarded advert it is asked for is to be watched to its end.
     OfferPolicy offers = OfferPolicy::AcceptFree;
     bool WatchesRewardedOffers() const { return offers == OfferPolicy::AcceptAll; }
+    // Its hand; the seed feeds only its own aim, never the game's random source.
+    AutoplaySkill skill = AutoplaySkill::Expert;
+    uint32_t skillSeed = 1;
 
     const Tally& Result() const { return tally; }
     const std::vector<RunRecord>& Runs() const { return runs; }
@@ -187,6 +201,22 @@ private:
         const Engine::SplineComputer* road = nullptr;  // the spline it was placed on, if any
     };
     static Tracked Track(const Engine::Component& c);
+    static const Engine::Collider* BallBody(const Engine::GameObject& go);
+    struct Thing {
+        float ahead;
+        float left;
+        float right;
+        float value;
+    };
+    mutable std::vector<Thing> lookAhead;
+    // Where it meant to steer on the last frames, oldest first, for a late hand.
+    std::vector<float> seenTargets;
+    size_t seenNext = 0;
+    float aimOffset = 0.0f;
+    int aimFrames = 0;
+    uint32_t aimState = 0;
+    float SkilledTarget(float target, float side, float lo, float hi);
+    Engine::Ref<Game::RoadManager> roadManager;
     std::vector<std::pair<Engine::Ref<Game::CollectableController>, Tracked>> collectables;
     std::vector<std::pair<Engine::Ref<Game::EnemyBase>, Tracked>> enemies;
     std::vector<std::pair<Engine::Ref<Game::ObstacleBase>, Tracked>> obstacles;

@@ -1,6 +1,7 @@
 #include "app/Bench.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +50,13 @@ bool InRun() {
     return s == VantorCore::GameState::InGame || s == VantorCore::GameState::Bonus;
 }
 
+// The time this thread has run, which other work on a busy machine does not inflate.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -64,29 +72,37 @@ void Print(const char* format, auto... values) {
 void BenchLevels(const RunOptions& options) {
     const int count = GameProgram::ShippedLevelCount();
     Print("headless, logic only, one run of each level by the built-in player (seed %u)\n", options.seed);
-    Print("  %-6s %-7s %7s %12s %12s %12s\n", "level", "result", "frames", "run ms", "frame mean", "frame max");
+    Print("  %-6s %-7s %7s %12s %12s %12s %12s\n", "level", "result", "frames", "run ms", "run cpu ms",
+          "frame mean", "frame max");
     double longestMean = 0, longestMax = 0, longestSeconds = 0, slowestRun = 0;
     int longest = 0;
     for (int level = 1; level <= count; ++level) {
         SessionOptions s;
         s.game = options.game;
         s.game.level = level;
+        s.game.soundLater = true;  // headless, as a headless run plays: no sounds are made
         s.seed = options.seed;
         s.autoplay = true;
         GameSession session(s, nullptr);
         session.Autoplayer()->fixedLevel = level;
         session.Start();
         FrameStats run;
+        double cpu = 0;
         for (int frame = 0; frame < 60 * 60 * 10 && session.Autoplayer()->Runs().empty(); ++frame) {
             const bool playing = InRun();
+            const double c = ThreadCpuMs();
             const auto t = Clock::now();
             session.Frame(1.0f / 60.0f);
-            if (playing) run.Add(MsSince(t));
+            if (playing) {
+                run.Add(MsSince(t));
+                cpu += ThreadCpuMs() - c;
+            }
         }
         const double total = std::accumulate(run.ms.begin(), run.ms.end(), 0.0);
         const auto& runs = session.Autoplayer()->Runs();
         const char* result = runs.empty() ? "unended" : runs.front().won ? "won" : "failed";
-        Print("  %-6d %-7s %7zu %12.1f %12.4f %12.3f\n", level, result, run.ms.size(), total, run.Mean(), run.Max());
+        Print("  %-6d %-7s %7zu %12.1f %12.1f %12.4f %12.3f\n", level, result, run.ms.size(), total, cpu,
+              run.Mean(), run.Max());
         const double seconds = runs.empty() ? 0 : runs.front().seconds;
         if (seconds > longestSeconds) {
             longestSeconds = seconds;

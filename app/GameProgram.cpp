@@ -205,7 +205,8 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     Game::PlayFx::InstallLinks();
 #if !defined(__EMSCRIPTEN__)
     // The page has one thread: the browser build makes the clips itself, once its first frame is up.
-    (void)Game::SoundBank::WarmUpInBackground();
+    // A program that waits with its sound (headless runs, simulations) makes them only if it asks.
+    if (!options.soundLater) (void)Game::SoundBank::WarmUpInBackground();
 #endif
 
     // Adverts and the store review, simulated, for the whole run; before the sound, which listens

@@ -95,6 +95,8 @@ int RunWindow(const RunOptions& options) {
             autoplayer->fixedLevel = options.game.level;
             autoplayer->shop = ShopPolicyFrom(options.autoplayShop);
             autoplayer->offers = OfferPolicyFrom(options.autoplayOffers);
+            ParseSkill(options.autoplaySkill, autoplayer->skill);
+            autoplayer->skillSeed = options.seed;
         }
         RunReporter reporter(autoplayer);
         session->Start();
@@ -131,11 +133,16 @@ int RunWindow(const RunOptions& options) {
 }
 
 int RunHeadless(const RunOptions& options) {
-    GameSession session(SessionFor(options, true, false), nullptr);
+    SessionOptions s = SessionFor(options, true, false);
+    // Nobody hears a headless run: its sounds are not made at all (they play no part in the game).
+    s.game.soundLater = true;
+    GameSession session(s, nullptr);
     AutoPlayer& autoplayer = *session.Autoplayer();
     autoplayer.fixedLevel = options.game.level;
     autoplayer.shop = ShopPolicyFrom(options.autoplayShop);
     autoplayer.offers = OfferPolicyFrom(options.autoplayOffers);
+    ParseSkill(options.autoplaySkill, autoplayer.skill);
+    autoplayer.skillSeed = options.seed;
     RunReporter reporter(&autoplayer);
     // Unbounded runs still end: no level lasts ten minutes, so a stuck run is reported, not waited on.
     const int runs = options.runs > 0 ? options.runs : (options.frames > 0 ? 0 : 1);

@@ -18,6 +18,7 @@ struct RunOptions {
     std::string screenshot;  // when set: play `frames` fixed frames offscreen-capable, save, quit
     std::string autoplayShop = "cheapest";  // what the built-in player buys: "none" or "cheapest"
     std::string autoplayOffers = "accept-free";  // how it answers popups: decline, accept-free, accept-all
+    std::string autoplaySkill = "expert";   // how well it steers: "cautious", "normal" or "expert"
 };
 
 // Opens the window (or SDL's offscreen surface when there is no display) and plays. Returns the

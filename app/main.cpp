@@ -9,6 +9,7 @@
 #include "app/DemoScene.h"
 #include "app/GameProgram.h"
 #include "app/Replay.h"
+#include "app/Simulate.h"
 #include "app/WindowRun.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
@@ -86,6 +87,18 @@ int main(int argc, char** argv) {
             std::string error;
             return Services::AdScript::Parse(text, {}, error) ? std::string() : error;
         });
+    cli.add_option(
+           "--autoplay-skill", run.autoplaySkill,
+           "How well the built-in player steers: cautious (reacts 0.25 s late, aims up to 0.7 m off), "
+           "normal (0.1 s, 0.3 m) or expert (at once and exactly; the default)")
+        ->check(CLI::IsMember({"cautious", "normal", "expert"}));
+    int simulate = 0;
+    cli.add_option(
+           "--simulate", simulate,
+           "Play N runs of every shipped level with the built-in player at seeds 1 to N, on every core "
+           "this process may use, and print per level: win rate, mean final ball level, mean money, "
+           "mean seconds")
+        ->check(CLI::Range(1, 1000000));
     cli.add_flag("--bench", bench,
                  "Measure the game: every level simulated headless, memory, and (unless --headless) the "
                  "window's start-up and frame time; print the figures");
@@ -133,6 +146,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!replayFile.empty()) return App::ReplayHeadless(replayFile, std::cout);
+    if (simulate > 0) {
+        App::SimulationOptions sim;
+        sim.run = run;
+        sim.runsPerLevel = simulate;
+        App::ParseSkill(run.autoplaySkill, sim.skill);
+        return App::RunSimulate(sim, std::cout);
+    }
     if (!recordFile.empty()) return App::RecordHeadless(run, recordFile);
     if (bench) {
         const int code = App::RunBench(run, !headless);

@@ -1,10 +1,15 @@
 // The game as it ships, logic only: one frame of play on the longest level, and a whole level
-// from start-up to its end screen, both with the built-in player steering.
+// from start-up to its end screen, both with the built-in player steering. The allocation counter
+// shows what a frame of play asks of the heap; a steady run should ask nothing.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
+#include <new>
 
 #include "app/AutoPlayer.h"
 #include "app/GameProgram.h"
@@ -13,6 +18,28 @@
 #include "engine/storage/DataFolder.h"
 #include "game/content/LevelSet.h"
 #include "game/core/GameStateHandler.h"
+
+// Counting replacements of the global allocation functions. GCC pairs the inlined free with the
+// library's operator new and warns; the pair here is malloc/free on both sides.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -75,10 +102,9 @@ std::unique_ptr<App::GameSession> SessionAtRun(int level) {
     return session;
 }
 
-void BM_FrameOfLongestLevel(benchmark::State& state) {
-    Data();
-    const int level = LongestLevel();
+void FramesOfLevel(benchmark::State& state, int level) {
     auto session = SessionAtRun(level);
+    long long frames = 0, allocated = 0;
     for (auto _ : state) {
         if (!InRun()) {
             // The run ended: a new one, outside the measurement.
@@ -87,11 +113,27 @@ void BM_FrameOfLongestLevel(benchmark::State& state) {
             session = SessionAtRun(level);
             state.ResumeTiming();
         }
+        const long long before = allocations.load(std::memory_order_relaxed);
         session->Frame();
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
     }
     state.counters["level"] = level;
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocated) / static_cast<double>(std::max(1LL, frames));
+}
+void BM_FrameOfLongestLevel(benchmark::State& state) {
+    Data();
+    FramesOfLevel(state, LongestLevel());
 }
 BENCHMARK(BM_FrameOfLongestLevel)->Unit(benchmark::kMicrosecond);
+
+// A frame of play on a given level (the one whose whole run --bench reports slowest, 10).
+void BM_FrameOfLevel(benchmark::State& state) {
+    Data();
+    FramesOfLevel(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_FrameOfLevel)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeLevel(benchmark::State& state) {
     Data();

@@ -94,8 +94,32 @@ public:
         if (core->slots.empty()) return;
         // Keep the core alive even if a handler destroys the object that owns this event.
         std::shared_ptr<Core> keep = core;
-        std::vector<std::shared_ptr<Slot>> snapshot = keep->slots;
-        for (const auto& slot : snapshot) {
+        if (keep->slots.size() == 1) {
+            const std::shared_ptr<Slot> only = keep->slots.front();
+            if (only->connected) only->handler(args...);
+            return;
+        }
+        // The snapshot reuses the core's spare list, so an event raised every frame asks nothing of
+        // the heap; an invocation from inside a handler of the same event makes a list of its own.
+        struct Snapshot {
+            Core& core;
+            std::vector<std::shared_ptr<Slot>> list;
+            bool borrowed;
+            explicit Snapshot(Core& c) : core(c), borrowed(!c.spareInUse) {
+                if (borrowed) {
+                    list = std::move(c.spare);
+                    c.spareInUse = true;
+                }
+                list.assign(c.slots.begin(), c.slots.end());
+            }
+            ~Snapshot() {
+                if (!borrowed) return;
+                list.clear();
+                core.spare = std::move(list);
+                core.spareInUse = false;
+            }
+        } snapshot(*keep);
+        for (const auto& slot : snapshot.list) {
             if (slot->connected) slot->handler(args...);
         }
     }
@@ -116,6 +140,8 @@ private:
     };
     struct Core final : detail::EventCore {
         std::vector<std::shared_ptr<Slot>> slots;
+        std::vector<std::shared_ptr<Slot>> spare;  // room for Invoke's snapshot
+        bool spareInUse = false;
         uint64_t nextId = 0;
         void Disconnect(uint64_t id) override {
             for (auto it = slots.begin(); it != slots.end(); ++it) {

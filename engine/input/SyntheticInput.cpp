@@ -9,7 +9,16 @@ namespace Engine {
 
 void SyntheticInput::Add(int frame, Step step) {
     if (frame < 0) throw std::invalid_argument("synthetic input: frame offsets start at 0");
-    if (static_cast<size_t>(frame) >= frames.size()) frames.resize(static_cast<size_t>(frame) + 1);
+    // Lists of frames already played are used again: a finger held and moved every frame asks
+    // nothing of the heap.
+    while (static_cast<size_t>(frame) >= frames.size()) {
+        if (spareFrames.empty()) {
+            frames.emplace_back();
+        } else {
+            frames.push_back(std::move(spareFrames.back()));
+            spareFrames.pop_back();
+        }
+    }
     frames[static_cast<size_t>(frame)].push_back(std::move(step));
 }
 
@@ -23,7 +32,10 @@ void SyntheticInput::OnInput() {
         else
             input->QueuePointer(s.fingerId, ScreenSpace::ToPlatform(s.position, size), s.phase, s.isMouse);
     }
+    std::vector<Step> played = std::move(frames.front());
     frames.erase(frames.begin());
+    played.clear();
+    spareFrames.push_back(std::move(played));
 }
 
 Vec2 SyntheticInput::PointAlong(const std::vector<Vec2>& path, float t) {

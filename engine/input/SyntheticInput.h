@@ -79,6 +79,7 @@ private:
     InputSystem* input;
     std::function<void(const Step&)> tap;
     std::vector<std::vector<Step>> frames;  // [0] is the next frame
+    std::vector<std::vector<Step>> spareFrames;
 };
 
 }  // namespace Engine

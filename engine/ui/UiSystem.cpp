@@ -186,27 +186,27 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
     for (const auto& owned : go.Components()) {
         Component* c = owned.get();
         if (c->IsDestroying()) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(c))
+        if (auto* r = c->As<RectTransform>())
             rt = r;
-        else if (auto* g = dynamic_cast<Graphic*>(c)) {
+        else if (auto* g = c->As<Graphic>()) {
             if (!graphic && g->Enabled()) graphic = g;
-        } else if (auto* s = dynamic_cast<Selectable*>(c)) {
+        } else if (auto* s = c->As<Selectable>()) {
             if (s->Enabled() && selectableCount < 4) selectables[selectableCount++] = s;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+        } else if (auto* cg = c->As<CanvasGroup>()) {
             if (cg->Enabled()) group = cg;
-        } else if (auto* lg = dynamic_cast<LayoutGroup*>(c)) {
+        } else if (auto* lg = c->As<LayoutGroup>()) {
             if (lg->Enabled()) layout = lg;
-        } else if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) {
+        } else if (auto* f = c->As<ContentSizeFitter>()) {
             if (f->Enabled()) fitter = f;
-        } else if (auto* m = dynamic_cast<RectMask*>(c)) {
+        } else if (auto* m = c->As<RectMask>()) {
             if (m->Enabled()) mask = m;
-        } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+        } else if (auto* cv = c->As<Canvas>()) {
             if (cv->Enabled()) canvas = cv;
         }
     }
 
     if (canvas && !isRoot && canvas->overrideSorting) {
-        Batch b;
+        Batch b = SpareBatch();
         b.sortOrder = canvas->sortOrder;
         b.sequence = batches.size();
         b.raycast = canvas->raycastEnabled;
@@ -301,14 +301,31 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
     for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->GetGameObject(), s, batchIndex, false);
 }
 
+UiSystem::Batch UiSystem::SpareBatch() {
+    Batch b;
+    if (spareBatches.empty()) return b;
+    b.quads = std::move(spareBatches.back().quads);
+    b.hits = std::move(spareBatches.back().hits);
+    spareBatches.pop_back();
+    return b;
+}
+
 void UiSystem::Rebuild() {
     drawList.Clear();
     drawList.screenWidth = static_cast<int>(screen.x);
     drawList.screenHeight = static_cast<int>(screen.y);
+    // The batches' lists keep their room for the next frame's: a steady interface asks nothing of
+    // the heap.
+    for (Batch& b : batches) {
+        b.quads.clear();
+        b.hits.clear();
+        spareBatches.push_back(std::move(b));
+    }
     batches.clear();
 
     std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
-    std::vector<Canvas*> roots;
+    std::vector<Canvas*>& roots = rootScratch;
+    roots.clear();
     for (const auto& ref : canvases) {
         Canvas* c = ref.Get();
         if (!c->IsActiveAndEnabled()) continue;
@@ -329,7 +346,7 @@ void UiSystem::Rebuild() {
         const CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
         const float sf = scaler && scaler->Enabled() ? scaler->ScaleFactorFor(screen) : 1.0f;
         c->scaleFactor = sf;
-        Batch b;
+        Batch b = SpareBatch();
         b.sortOrder = c->sortOrder;
         b.sequence = batches.size();
         b.raycast = c->raycastEnabled;

@@ -87,6 +87,9 @@ private:
         std::vector<HitEntry> hits;
         bool raycast = true;
     };
+    Batch SpareBatch();
+    std::vector<Batch> spareBatches;
+    std::vector<Canvas*> rootScratch;
     struct NodeState {
         UiRect parentRect;
         Affine2 parentToScreen;
