@@ -205,9 +205,10 @@ void BuildStoreCanvas(GameObject& root) {
     store->closeButton = RoundIconButton("CloseButton", screen, Vec2(1.0f, 0.0f), 104.0f, Vec2(-36.0f, 76.0f),
                                          Ui::IconKind::Cross, P::Coral, White);
 
-    // Bottom: the card with the selected item, its action, the tabs and the rows.
+    // Bottom: the card with the selected item, its action, the tabs and the rows, standing clear of
+    // the advert banner's strip along the foot of the screen.
     GameObject* card =
-        Card("Card", screen, Bottom, Vec2(1080.0f, 1010.0f), Vec2(0.0f, 60.0f), 64.0f, P::Paper);
+        Card("Card", screen, Bottom, Vec2(1080.0f, 1010.0f), Vec2(0.0f, -110.0f), 64.0f, P::Paper);
     store->titleText =
         DynamicText(*Element("Title", card, Top, Vec2(960.0f, 84.0f), Vec2(0.0f, 34.0f)), "", 66.0f, P::Ink);
     Ui::Label* description = DynamicText(

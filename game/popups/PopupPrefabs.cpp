@@ -399,9 +399,9 @@ void BuildPopupCanvas(GameObject& root) {
     auto* generic = offers->AddComponent<GenericOfferController>();
     generic->offerBundleList = Bundles();
 
-    // The upgrade menu's button, under the settings gear.
+    // The upgrade menu's button, under the store's card below the settings gear.
     Ui::Button* upgrades = RoundIconButton("UpgradesButton", &root, Vec2(0.0f, 0.0f), 100.0f,
-                                           Vec2(36.0f, 196.0f), Ui::IconKind::ArrowUp, P::Hud, White);
+                                           Vec2(44.0f, 384.0f), Ui::IconKind::ArrowUp, P::Hud, White);
     offers->AddComponent<UpgradeMenuOpener>()->button = upgrades;
 
     auto* manager = root.AddComponent<PopupManager>();

@@ -248,6 +248,9 @@ TEST_F(StoreScreenTest, TheBuiltInPlayerBuysTheCheapestCostumeAndWearsIt) {
     App::SessionOptions options = Options();
     options.autoplay = true;
     App::GameSession session(options, nullptr);
+    // Offers declined: the one-time offer's money price would otherwise come first and leave too
+    // little for the costume.
+    session.Autoplayer()->offers = App::OfferPolicy::Decline;
     session.Start();
     for (int frame = 0; frame < 60 * 60 * 4 && session.Autoplayer()->Runs().empty(); ++frame) session.Frame();
     ASSERT_FALSE(session.Autoplayer()->Runs().empty());
