@@ -49,9 +49,11 @@ TEST_F(StudioReportsTest, APlayedLevelAndThePlayTimeReachTheStudioService) {
         options.seed = 7;
         App::GameSession session(options, nullptr);
         session.Start();
-        for (int frame = 0; frame < 60 * 60 * 10 && session.Autoplayer()->Runs().empty(); ++frame)
-            session.Frame();
-        ASSERT_EQ(session.Autoplayer()->Runs().size(), 1u);
+        // Until the first level's end screen: the run is written down only when the player leaves it,
+        // and by then the next level has started.
+        auto ended = [&] { return session.Autoplayer()->Result().wins + session.Autoplayer()->Result().fails; };
+        for (int frame = 0; frame < 60 * 60 * 10 && ended() == 0; ++frame) session.Frame();
+        ASSERT_EQ(ended(), 1);
         for (int frame = 0; frame < 70; ++frame) session.Frame();  // the sending loop looks once a second
         session.World().SendApplicationQuit();
     }  // the end of the program is the quit flush
