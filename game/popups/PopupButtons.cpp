@@ -82,9 +82,12 @@ bool PopupButtonBase::IsUsable() const {
 
 void PopupButtonBase::SetUnavailable(bool value, const std::string& reason) {
     Engine::Ui::Label* label = buttonText.Get();
+    // The caption is kept when the button becomes unavailable and given back when it comes back;
+    // a button that was available all along keeps its caption as it is.
     if (value && !unavailable && label) ownCaption = label->Text();
+    const bool wasUnavailable = unavailable;
     unavailable = value;
-    if (label) label->SetText(value ? reason : ownCaption);
+    if (label && (value || wasUnavailable)) label->SetText(value ? reason : ownCaption);
     if (Engine::Ui::Button* b = button.Get()) b->interactable = !value && !finished;
     for (auto& o : hideWhileUnavailable)
         if (Engine::GameObject* go = o.Get()) go->SetActive(!value);

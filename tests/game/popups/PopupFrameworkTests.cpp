@@ -225,6 +225,9 @@ TEST_F(Buttons, TheUnlockCounterReadsWatchedSlashNeeded) {
 TEST_F(Buttons, AnUnavailableButtonSaysWhyAndGetsItsCaptionBack) {
     auto* b = Make<Game::RewardedButtonBase>();
     b->ChangeButtonText("Claim 2X");
+    // Told it is available while it always was: the caption stays (the first check of a shown popup).
+    b->SetUnavailable(false, Game::NoAdvertCaption);
+    EXPECT_EQ(b->ButtonText()->Text(), "Claim 2X");
     b->SetUnavailable(true, Game::NoAdvertCaption);
     EXPECT_EQ(b->ButtonText()->Text(), Game::NoAdvertCaption);
     EXPECT_FALSE(b->IsUsable());
