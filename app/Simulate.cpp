@@ -43,11 +43,21 @@ struct Job {
     uint32_t seed;
 };
 
-std::vector<Job> Jobs(int levels, int runsPerLevel) {
+std::vector<Job> Jobs(const std::vector<int>& levels, int runsPerLevel) {
     std::vector<Job> jobs;
-    for (int level = 1; level <= levels; ++level)
+    for (int level : levels)
         for (int seed = 1; seed <= runsPerLevel; ++seed) jobs.push_back({level, static_cast<uint32_t>(seed)});
     return jobs;
+}
+
+// Every shipped level, or the one the options name.
+std::vector<int> LevelsToPlay(const SimulationOptions& options) {
+    const int shipped = GameProgram::ShippedLevelCount();
+    const int only = options.run.game.level;
+    if (only > 0) return only <= shipped ? std::vector<int>{only} : std::vector<int>{};
+    std::vector<int> levels;
+    for (int level = 1; level <= shipped; ++level) levels.push_back(level);
+    return levels;
 }
 
 // A worker's log: information is dropped, and each warning or error is said once.
@@ -160,7 +170,7 @@ SimulatedRun SimulateRun(const SimulationOptions& options, int level, uint32_t s
 }
 
 std::vector<LevelBalance> Simulate(const SimulationOptions& options) {
-    const int levels = GameProgram::ShippedLevelCount();
+    const std::vector<int> levels = LevelsToPlay(options);
     const std::vector<Job> jobs = Jobs(levels, std::max(0, options.runsPerLevel));
     std::vector<SimulatedRun> results(jobs.size());
     const int workers = std::max(1, std::min<int>(options.workers > 0 ? options.workers : UsableCores(),
@@ -226,10 +236,11 @@ std::vector<LevelBalance> Simulate(const SimulationOptions& options) {
     if (failed || std::find(got.begin(), got.end(), false) != got.end())
         throw std::runtime_error("simulate: a worker died before reporting all its runs");
 
-    std::vector<LevelBalance> table(static_cast<size_t>(levels));
-    for (int level = 1; level <= levels; ++level) table[static_cast<size_t>(level - 1)].level = level;
+    std::vector<LevelBalance> table(levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) table[i].level = levels[i];
     for (const SimulatedRun& r : results) {
-        LevelBalance& row = table[static_cast<size_t>(r.level - 1)];
+        LevelBalance& row =
+            table[static_cast<size_t>(std::find(levels.begin(), levels.end(), r.level) - levels.begin())];
         ++row.runs;
         if (!r.ended) {
             ++row.unended;

@@ -34,7 +34,7 @@ struct LevelBalance {
 };
 
 struct SimulationOptions {
-    RunOptions run;        // the game options (assets, remote values) and the shop policy
+    RunOptions run;        // the game options (assets, remote values, a single level) and the shop policy
     int runsPerLevel = 1;  // seeds 1..runsPerLevel
     AutoplaySkill skill = AutoplaySkill::Expert;
     int workers = 0;  // processes playing at once; 0: one per core this process may use
@@ -43,7 +43,7 @@ struct SimulationOptions {
 // Plays one level at one seed here, in a data folder of its own that is removed afterwards.
 SimulatedRun SimulateRun(const SimulationOptions& options, int level, uint32_t seed);
 
-// Every shipped level at every seed, spread over worker processes; the answer does not depend on
+// Every shipped level (or only run.game.level when it is set) at every seed, spread over worker processes; the answer does not depend on
 // how many there are. Throws std::runtime_error when a worker cannot be started or dies.
 std::vector<LevelBalance> Simulate(const SimulationOptions& options);
 

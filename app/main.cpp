@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
            "--simulate", simulate,
            "Play N runs of every shipped level with the built-in player at seeds 1 to N, on every core "
            "this process may use, and print per level: win rate, mean final ball level, mean money, "
-           "mean seconds")
+           "mean seconds; with --level, that level only")
         ->check(CLI::Range(1, 1000000));
     cli.add_flag("--bench", bench,
                  "Measure the game: every level simulated headless, memory, and (unless --headless) the "

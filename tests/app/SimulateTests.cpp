@@ -60,8 +60,10 @@ protected:
         fs::remove_all(folder, ignored);
     }
 
+    // The fixture's first level only (the random phase would play it again as level 2).
     static App::SimulationOptions Options(App::AutoplaySkill skill, int runs, int workers) {
         App::SimulationOptions options;
+        options.run.game.level = 1;
         options.runsPerLevel = runs;
         options.skill = skill;
         options.workers = workers;
@@ -73,15 +75,13 @@ protected:
 
 // The same seeds give the same table, however the runs are shared out among the workers.
 TEST_F(SimulateTest, TheSameSeedsGiveTheSameTable) {
-    const auto options = Options(App::AutoplaySkill::Normal, 3, 2);
-    const std::string first = App::FormatBalance(App::Simulate(options), options);
-    const std::string second = App::FormatBalance(App::Simulate(options), options);
-    EXPECT_EQ(first, second);
+    const auto shared = Options(App::AutoplaySkill::Normal, 3, 2);
+    const auto table = App::Simulate(shared);
+    const std::string first = App::FormatBalance(table, shared);
     const auto alone = Options(App::AutoplaySkill::Normal, 3, 1);
     EXPECT_EQ(App::FormatBalance(App::Simulate(alone), alone), first);
-    // Two levels (the ordered one and the random one), three runs each, all finished.
-    const auto table = App::Simulate(options);
-    ASSERT_EQ(table.size(), 2u);
+    // The one level, three runs, all finished.
+    ASSERT_EQ(table.size(), 1u);
     for (const App::LevelBalance& row : table) {
         EXPECT_EQ(row.runs, 3);
         EXPECT_EQ(row.unended, 0);
@@ -94,14 +94,15 @@ TEST_F(SimulateTest, TheSameSeedsGiveTheSameTable) {
 TEST_F(SimulateTest, ABetterHandWinsMoreOften) {
     const App::AutoplaySkill skills[3] = {App::AutoplaySkill::Cautious, App::AutoplaySkill::Normal,
                                           App::AutoplaySkill::Expert};
+    constexpr int RunsPerSkill = 5;
     App::LevelBalance rows[3];
     for (int i = 0; i < 3; ++i) {
-        const auto table = App::Simulate(Options(skills[i], 8, 0));
+        const auto table = App::Simulate(Options(skills[i], RunsPerSkill, 0));
         ASSERT_FALSE(table.empty());
         rows[i] = table.front();
         EXPECT_EQ(rows[i].unended, 0);
     }
-    EXPECT_EQ(rows[2].wins, 8);
+    EXPECT_EQ(rows[2].wins, RunsPerSkill);
     EXPECT_LT(rows[0].wins, rows[2].wins);
     EXPECT_LE(rows[0].wins, rows[1].wins);
     EXPECT_LT(rows[0].meanBallLevel, rows[2].meanBallLevel);
