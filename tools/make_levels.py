@@ -383,29 +383,29 @@ def build():
     p = Plan("Level 5")
     p.coins(0, 6, 1); p.gate("RotatorStick", "left", damage=5, mover={"type": "rotator", "speed": 90})
     p.zigzag(6, 2); p.glass(); p.coins(0, 6, 2); p.enemy_pair("left")
-    p.gate("RotatorStick", "right", damage=6, mover={"type": "rotator", "speed": 120}); p.coins(2, 6, 2)
-    p.centre_rotator(damage=6); p.door(4); p.enemy_trio(); p.glass(); p.coin_choice(3, 2)
-    p.gate("GroundSpikeTriple", "left", damage=6); p.booster(1); p.coins(0, 6, 2); p.sliding_cylinder(6)
+    p.gate("RotatorStick", "right", damage=5, mover={"type": "rotator", "speed": 100}); p.coins(2, 6, 2)
+    p.centre_rotator(damage=5, speed=100); p.door(3); p.coins(0, 5, 2); p.enemy_trio(); p.glass(); p.coin_choice(3, 2)
+    p.gate("GroundSpikeTriple", "left", damage=5); p.booster(1); p.coins(0, 6, 2); p.sliding_cylinder(5)
     p.zigzag(6, 2); p.lone_enemy(2); p.halo()
     levels.append(write("005", "Level 5", p, 4, 0, 4, side_roads=side_road(180, 300, 2)))
 
     # 6: side spikes and breakable walls.
     p = Plan("Level 6")
     p.coins(0, 6, 1); p.side_spikes(5); p.zigzag(6, 2); p.wall(); p.coins(-2, 6, 2); p.railway(40); p.enemy_pair("right")
-    p.side_spikes(6); p.gate("RotatorStick", "left", damage=6, mover={"type": "rotator", "speed": 120})
+    p.stabbas(6); p.side_spikes(6); p.gate("RotatorStick", "left", damage=6, mover={"type": "rotator", "speed": 120})
     p.coins(2, 6, 2); p.wall(); p.enemy_trio(); p.door(5); p.sliding_cylinder(6); p.coin_choice(2, 3)
-    p.side_spikes(7); p.booster(0); p.centre_rotator(damage=7); p.coins(0, 6, 2); p.wall_of("GroundSpike", gap=0, damage=6)
-    p.enemy_pair("left", hard=True); p.random_gate("Cylinder", damage=6); p.zigzag(6, 2)
+    p.side_spikes(9); p.booster(0); p.centre_rotator(damage=9); p.coins(0, 4, 1); p.wall_of("GroundSpike", gap=0, damage=8)
+    p.enemy_pair("left", hard=True); p.random_gate("Cylinder", damage=8); p.zigzag(6, 2); p.smashers(9)
     levels.append(write("006", "Level 6", p, 0, 6, 5))
 
     # 7: smashers.
     p = Plan("Level 7")
     p.coins(0, 6, 1); p.smashers(5); p.zigzag(6, 2); p.enemy_pair("left"); p.smashers(6); p.coins(-2, 6, 2)
     p.fork(120, 3)
-    p.gate("GroundSpikeTriple", "right", damage=6); p.side_spikes(6); p.door(5); p.enemy_trio()
-    p.coins(2, 6, 2); p.centre_rotator(damage=7); p.smashers(7); p.glass(); p.coin_choice(3, 2)
-    p.sliding_cylinder(7); p.booster(0); p.wall_of("Default", gap=-2.4, damage=7); p.coins(0, 6, 2)
-    p.enemy_pair("right", hard=True); p.zigzag(6, 2); p.smashers(8)
+    p.gate("GroundSpikeTriple", "right", damage=6); p.stabbas(7); p.side_spikes(6); p.door(5); p.enemy_trio()
+    p.coins(2, 6, 2); p.centre_rotator(damage=7); p.stabbas(8); p.smashers(7); p.glass(); p.coin_choice(3, 2)
+    p.sliding_cylinder(9); p.booster(0); p.wall_of("Default", gap=-2.4, damage=9); p.coins(0, 4, 1)
+    p.enemy_pair("right", hard=True); p.zigzag(4, 1); p.stabbas(10); p.smashers(10)
     levels.append(write("007", "Level 7", p, 1, 5, 6))
 
     # 8: stabbers.
@@ -429,15 +429,16 @@ def build():
     p.coins(0, 6, 2); p.enemy_trio(); p.random_gate("Default", damage=8); p.stabbas(9); p.zigzag(6, 2); p.smashers(9)
     levels.append(write("009", "Level 9", p, 3, 7, 8))
 
-    # 10: the long gauntlet.
+    # 10: the long gauntlet, the hardest of the ordered levels but still won about two runs in three
+    # by a slow, unsteady hand: its blows are a notch softer than its length would suggest.
     p = Plan("Level 10")
-    p.coins(0, 6, 1); p.side_spikes(6); p.zigzag(6, 2); p.enemy_pair("left", hard=True); p.smashers(7)
-    p.coins(-2, 6, 2); p.stabbas(8); p.gate("GroundSpikeTriple", "right", damage=8); p.door(7); p.enemy_trio()
-    p.centre_rotator(damage=9, speed=160); p.coins(2, 6, 2); p.wall(); p.sliding_cylinder(9)
-    p.gate("RotatorStick", "right", damage=9, mover={"type": "rotator", "speed": 160}); p.coin_choice(2, 3)
-    p.wall_of("GroundSpike", gap=2.4, damage=9); p.enemy_pair("right", hard=True); p.booster(0)
-    p.side_spikes(9); p.coins(0, 6, 2); p.stabbas(10); p.smashers(10); p.enemy_trio(); p.zigzag(6, 2)
-    p.door(8); p.gate("Default", "left", damage=10); p.coins(0, 5, 2)
+    p.coins(0, 6, 1); p.side_spikes(5); p.zigzag(6, 2); p.enemy_pair("left"); p.smashers(6)
+    p.coins(-2, 6, 2); p.stabbas(7); p.gate("GroundSpikeTriple", "right", damage=7); p.door(5); p.coins(0, 6, 2); p.enemy_trio()
+    p.centre_rotator(damage=7, speed=140); p.coins(2, 6, 2); p.wall(); p.sliding_cylinder(7)
+    p.gate("RotatorStick", "right", damage=7, mover={"type": "rotator", "speed": 140}); p.coin_choice(2, 3)
+    p.wall_of("GroundSpike", gap=2.4, damage=7); p.enemy_pair("right", hard=True); p.booster(0)
+    p.side_spikes(6); p.coins(0, 6, 2); p.stabbas(7); p.smashers(7); p.enemy_trio(); p.zigzag(6, 2)
+    p.door(5); p.gate("Default", "left", damage=7); p.coins(0, 5, 2)
     levels.append(write("010", "Level 10", p, 4, 7, 9))
 
     # Random phase: shorter mixes of everything at mid-game difficulty.
@@ -456,10 +457,10 @@ def build():
     levels.append(write("r02", "Random 2", p, 1, 0, 11, side_roads=side_road(150, 270, 3)))
 
     p = Plan("Random 3")
-    p.coins(0, 6, 1); p.stabbas(5); p.zigzag(6, 2); p.enemy_pair("right"); p.side_spikes(6); p.coins(-2, 6, 2)
+    p.coins(0, 6, 1); p.stabbas(7); p.zigzag(6, 2); p.enemy_pair("right"); p.side_spikes(6); p.coins(-2, 6, 2)
     p.gate("Cylinder", "left", damage=6); p.centre_rotator(damage=7); p.wall(); p.enemy_trio(); p.door(5)
-    p.coin_choice(2, 3); p.booster(1); p.gate("GroundSpikeTriple", "right", damage=7); p.coins(0, 6, 2)
-    p.smashers(7); p.zigzag(6, 2); p.random_gate(damage=6); p.coins(0, 5, 2)
+    p.coin_choice(2, 2); p.booster(1); p.gate("GroundSpikeTriple", "right", damage=9); p.coins(0, 4, 1)
+    p.smashers(9); p.zigzag(6, 2); p.random_gate(damage=8); p.enemy_trio(); p.stabbas(9); p.coins(0, 5, 2)
     levels.append(write("r03", "Random 3", p, 2, 6, 12))
 
     p = Plan("Random 4")
