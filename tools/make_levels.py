@@ -432,8 +432,8 @@ def build():
     # 10: the long gauntlet, the hardest of the ordered levels but still won about two runs in three
     # by a slow, unsteady hand: its blows are a notch softer than its length would suggest.
     p = Plan("Level 10")
-    p.coins(0, 6, 1); p.side_spikes(5); p.zigzag(6, 2); p.enemy_pair("left"); p.smashers(6)
-    p.coins(-2, 6, 2); p.stabbas(7); p.gate("GroundSpikeTriple", "right", damage=7); p.door(5); p.coins(0, 6, 2); p.enemy_trio()
+    p.coins(0, 6, 1); p.side_spikes(5); p.zigzag(6, 2); p.enemy_pair("left", hard=True); p.smashers(6)
+    p.coins(-2, 6, 2); p.stabbas(7); p.gate("GroundSpikeTriple", "right", damage=7); p.door(5); p.coins(0, 3, 1); p.enemy_trio()
     p.centre_rotator(damage=7, speed=140); p.coins(2, 6, 2); p.wall(); p.sliding_cylinder(7)
     p.gate("RotatorStick", "right", damage=7, mover={"type": "rotator", "speed": 140}); p.coin_choice(2, 3)
     p.wall_of("GroundSpike", gap=2.4, damage=7); p.enemy_pair("right", hard=True); p.booster(0)
