@@ -253,6 +253,18 @@ void AdoptOptionalPieces(GameObject* root, UIManager& ui) {
     }
 }
 
+// The balance on the win screens, where the top bar is hidden: in the top bar's money place, over
+// the screens' dimming, counting up as the level's earnings come in.
+void BuildWinMoney(GameObject* root, UIManager& ui) {
+    GameObject* money = Element("WinMoney", root, Vec2(1.0f, 0.0f), Vec2(300.0f, 104.0f), Vec2(-36.0f, 78.0f));
+    Rounded(*money, 52.0f, P::Hud)->raycastTarget = false;
+    Icon(*Element("Coin", money, Vec2(0.0f, 0.5f), Vec2(84.0f), Vec2(10.0f, 0.0f)), Ui::IconKind::Coin, 84, P::Gold);
+    ui.winMoneyText = DynamicText(*Stretched("MoneyText", money, Vec4(104.0f, 0.0f, 30.0f, 2.0f)), "0", 54.0f, White,
+                                  Engine::TextAlignH::Right);
+    ui.winMoneyRoot = money;
+    money->SetActive(false);
+}
+
 void BuildGameCanvas(GameObject& root) {
     MakeCanvasRoot(root, 10);
     auto* ui = root.AddComponent<UIManager>();
@@ -265,6 +277,7 @@ void BuildGameCanvas(GameObject& root) {
     BuildWinPanel(&root, *ui);
     BuildFailPanel(&root, *ui);
     AdoptOptionalPieces(&root, *ui);
+    BuildWinMoney(&root, *ui);
     BuildSettingsHolder(&root, *ui);
     BuildFader(&root, *ui);
     root.AddComponent<VantorCore::ShellKeys>()->ui = ui;

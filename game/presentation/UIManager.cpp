@@ -1,8 +1,11 @@
 #include "game/presentation/UIManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/GameStateHandler.h"
 #include "game/core/Singleton.h"
@@ -61,6 +64,45 @@ void UIManager::ShowStars(int earned) {
                 star->color = static_cast<int>(i) < earned ? starEarnedColor : starMissedColor;
 }
 
+void UIManager::WriteWinMoney(int32_t value, bool always) {
+    // Written only when the figure changes: the count runs every frame of the win screen.
+    if (value == winMoneyShown && !always) return;
+    winMoneyShown = value;
+    if (Engine::Ui::Label* label = winMoneyText.Get()) label->SetText(std::to_string(value));
+}
+
+void UIManager::CountWinMoney(int32_t from, int32_t to) {
+    winMoneyTween.Kill();
+    WriteWinMoney(from, true);
+    if (to <= from) {
+        WriteWinMoney(to);  // money spent is not counted down, it is simply what is left
+        return;
+    }
+    const double span = static_cast<double>(to) - static_cast<double>(from);
+    winMoneyTween = Engine::Tweens::DoFloat(0.0f, 1.0f, MoneyCountSeconds,
+                                            [this, from, to, span](float t) {
+                                                const double v = static_cast<double>(from) + std::floor(span * t);
+                                                WriteWinMoney(t >= 1.0f ? to : static_cast<int32_t>(v));
+                                            })
+                        .SetEase(Engine::Ease::OutQuad)
+                        .SetLink(this);
+}
+
+void UIManager::SetGameScoreText(const std::string& score) {
+    BaseUIManager::SetGameScoreText(score);
+    const Engine::GameObject* money = winMoneyRoot.Get();
+    if (!money || !money->ActiveSelf()) return;
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(score.data(), score.data() + score.size(), value);
+    if (error != std::errc() || end != score.data() + score.size()) {
+        // Not a plain figure: shown as it is.
+        winMoneyTween.Kill();
+        if (Engine::Ui::Label* label = winMoneyText.Get()) label->SetText(score);
+        return;
+    }
+    CountWinMoney(winMoneyShown, value);
+}
+
 ISpinWheel* UIManager::SpinWheel() const {
     return dynamic_cast<ISpinWheel*>(spinController.Get());
 }
@@ -110,6 +152,8 @@ void UIManager::CheckGameState(VantorCore::GameState state) {
 
 void UIManager::ShowInGameUI() {
     BaseUIManager::ShowInGameUI();
+    winMoneyTween.Kill();
+    SetObjectActive(winMoneyRoot, false);
     SetObjectActive(progressRoot, false);
     if (ISpinWheel* spin = SpinWheel()) spin->SetActive(false);
 }
@@ -120,6 +164,12 @@ void UIManager::ShowWinCase() {
     const ILevelProgress* progress = LevelProgress();
     // Without a level to ask, the win alone is what the player is known to have done.
     ShowStars(LevelFeedback::StarsFor(true, progress ? progress->CollectedShare01() : 0.0f));
+    if (winMoneyRoot) {
+        const ScoreManager* score = VantorCore::Singleton::Get<ScoreManager>();
+        const int32_t total = score ? score->GameScore() : 0;
+        SetObjectActive(winMoneyRoot, true);
+        CountWinMoney(std::max(0, total - std::clamp(levelScore, 0, std::max(total, 0))), total);
+    }
     if (ISpinWheel* spin = SpinWheel()) {
         spin->SetActive(true);
         spin->Build(levelScore);
@@ -136,6 +186,8 @@ void UIManager::ShowWinCase() {
 
 void UIManager::ShowFailCase() {
     BaseUIManager::ShowFailCase();
+    winMoneyTween.Kill();
+    SetObjectActive(winMoneyRoot, false);
     levelProgressDue = true;
     const ILevelProgress* progress = LevelProgress();
     const float share = progress ? progress->Progress01() : 0.0f;

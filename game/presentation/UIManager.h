@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -56,6 +58,15 @@ public:
     Engine::Color starEarnedColor = Engine::Colors::White;
     Engine::Color starMissedColor = Engine::Colors::White;
 
+    // The balance on the win screens: it starts from before the level's earnings and counts up to
+    // the total, and on to each new total paid while the screen is up.
+    static constexpr float MoneyCountSeconds = 0.8f;
+    Engine::Ref<Engine::GameObject> winMoneyRoot;
+    Engine::Ref<Engine::Ui::Label> winMoneyText;
+    int32_t WinMoneyShown() const { return winMoneyShown; }
+    void SetGameScoreText(const std::string& score) override;
+    using BaseUIManager::SetGameScoreText;
+
     ISpinWheel* SpinWheel() const;
     // The stars the last win showed (0 before one).
     int StarsShown() const { return starsShown; }
@@ -73,7 +84,12 @@ private:
     const ILevelProgress* LevelProgress();
     void ShowStars(int earned);
 
+    void CountWinMoney(int32_t from, int32_t to);
+    void WriteWinMoney(int32_t value, bool always = false);
+
     int starsShown = 0;
+    int32_t winMoneyShown = 0;
+    Engine::Tween winMoneyTween;
     Engine::Ref<Engine::Component> levelProgressOwner;
     bool levelProgressDue = true;
 

@@ -1,5 +1,6 @@
 // What the end screens say about the run: the stars a win earns by the pickups taken, and how far
 // a failed run got, told on the fail screen as a bar, a percent and a message.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/ui/UiObject.h"
 #include "game/core/GameStateHandler.h"
+#include "game/economy/ScoreManager.h"
 #include "game/presentation/ICosmeticRewardTrack.h"
 #include "game/presentation/ILevelProgress.h"
 #include "game/presentation/ShellPalette.h"
@@ -143,6 +145,45 @@ TEST_F(LevelFeedbackScreens, TheWinScreenFillsTheEarnedStarsAndLeavesTheOthersPa
             EXPECT_EQ(ui->winStars[i]->color, want) << "star " << i;
         }
     }
+}
+
+// The top bar is hidden on the win screens, so they show the balance themselves: it counts up from
+// before the level's earnings to the new total, and on to whatever the screen pays out.
+TEST_F(LevelFeedbackScreens, TheWinScreenCountsTheMoneyUpToTheNewTotal) {
+    auto* score = world->CreateObject("Score")->AddComponent<Game::ScoreManager>();
+    score->SetScore(500);
+    score->IncreaseScore(120);  // the level's bonus walls
+    states->ChangeGameState(VantorCore::GameState::Finished);
+    ASSERT_TRUE(ui->winMoneyRoot && ui->winMoneyText);
+    EXPECT_FALSE(ui->winMoneyRoot->ActiveInHierarchy()) << "the top bar shows the money during the run";
+
+    ui->ShowWinCase();
+    EXPECT_TRUE(ui->winMoneyRoot->ActiveInHierarchy());
+    EXPECT_EQ(ui->winMoneyText->Text(), "500") << "from the balance before the level's earnings";
+    auto countFor = [&](float seconds) {
+        std::vector<int32_t> seen;
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            Frames(1);
+            seen.push_back(ui->WinMoneyShown());
+            EXPECT_EQ(ui->winMoneyText->Text(), std::to_string(seen.back()));
+        }
+        return seen;
+    };
+    std::vector<int32_t> seen = countFor(Game::UIManager::MoneyCountSeconds + 0.2f);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "it only counts up";
+    EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](int32_t v) { return v > 500 && v < 620; }), 5)
+        << "it counts, not jumps";
+    EXPECT_EQ(seen.back(), 620);
+
+    score->IncreaseScore(360);  // the multiplier paid out while the screen is up
+    ui->SetGameScoreText(score->GameScore());
+    seen = countFor(Game::UIManager::MoneyCountSeconds + 0.2f);
+    EXPECT_GT(seen.front(), 620 - 1);
+    EXPECT_LT(seen.front(), 980);
+    EXPECT_EQ(seen.back(), 980);
+
+    ui->ShowInGameUI();
+    EXPECT_FALSE(ui->winMoneyRoot->ActiveInHierarchy()) << "the next level's top bar takes over";
 }
 
 // While the cosmetics' reward track has items left, its progress panel takes the win panel's place;
