@@ -337,6 +337,9 @@ void BuildLevel(Engine::GameObject& root, const LevelData& data) {
     holder->ballTemplate = PrefabNames::PlayerBall;
     holder->SetFollower(follower);
     holderObject.AddComponent<RoadBounds>(ContentTuning::RoadBound(data.roadWidth));
+    level->progressRoad = &road;
+    level->progressRunner = &holderObject.GetTransform();
+    level->progressEndDistance = data.bonusAt;
 
     BuildRoadManager(root, data, road, sideSplines);
     for (const RailwayData& rail : data.railways) {

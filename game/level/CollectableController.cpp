@@ -1,4 +1,5 @@
 #include "game/level/CollectableController.h"
+#include "game/level/Level.h"
 
 #include <algorithm>
 #include <string>
@@ -53,6 +54,7 @@ void CollectableController::IncreaseAmount(int32_t count) {
 void CollectableController::Collect(PlayerManager& playerManager, bool /*atPlayerFront*/) {
     if (collected || IsDestroying() || GetGameObject().IsDestroying()) return;
     collected = true;
+    if (Level* level = GetGameObject().GetComponentInParent<Level>(true)) level->NoteCollected();
     playerManager.OnCollectableHit(amount);
     for (const auto& ref : particleList) {
         Engine::ParticleSystem* particles = ref.Get();

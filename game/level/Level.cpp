@@ -92,6 +92,8 @@ float Level::GenericOfferShowPercent() {
 
 void Level::Awake() {
     SetFog(true);
+    collectableCount =
+        static_cast<int32_t>(GetGameObject().GetComponentsInChildren<CollectableController>(true).size());
     if (!UseDistanceBasedRandomScale()) return;
 
     std::vector<CollectableController*> main;
@@ -120,6 +122,10 @@ void Level::Start() {
     OfferGenericRandom(true);
 }
 
+void Level::Update() {
+    if (isGameStarted && !isLevelEnd) Progress01();
+}
+
 void Level::OnDisable() {
     // A level replaced while adverts are still starting must not hear their announcement.
     adsInitConnection.Disconnect();
@@ -146,7 +152,25 @@ ICostumePreviewTrigger* Level::CurrentCostumePreviewTrigger() const {
     return dynamic_cast<ICostumePreviewTrigger*>(currentCostumePreviewTrigger.Get());
 }
 
+float Level::Progress01() const {
+    const Engine::SplineComputer* road = progressRoad.Get();
+    const Engine::Transform* runner = progressRunner.Get();
+    if (!road || !runner) return progressHighWater;
+    const double end = progressEndDistance > 0.0 ? progressEndDistance : road->Length();
+    if (!(end > 0.0)) return progressHighWater;
+    const double along = road->PercentToDistance(road->Project(runner->Position()).percent);
+    const float share = static_cast<float>(std::clamp(along / end, 0.0, 1.0));
+    progressHighWater = std::max(progressHighWater, share);
+    return progressHighWater;
+}
+
+float Level::CollectedShare01() const {
+    if (collectableCount <= 0) return 0.0f;
+    return std::clamp(static_cast<float>(collectedCount) / static_cast<float>(collectableCount), 0.0f, 1.0f);
+}
+
 void Level::PrepareStart() {
+    progressHighWater = 0.0f;
     if (auto* states = VantorCore::GameStateHandler::Instance())
         states->ChangeGameState(VantorCore::GameState::Init);
 

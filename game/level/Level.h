@@ -12,9 +12,11 @@
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/spline/SplineComputer.h"
 #include "game/core/GameState.h"
 #include "game/core/LevelMono.h"
 #include "game/player/ILevelPlayerRange.h"
+#include "game/presentation/ILevelProgress.h"
 
 namespace Game {
 
@@ -28,7 +30,7 @@ class IPopup;
 // random-phase raise of its numbers, a generic offer, the special offer once adverts are ready),
 // starts it on the first touch, and at the end of the bonus section saves the win and leads through
 // the reward offer and the end-upgrade choice to the win screen.
-class Level : public VantorCore::LevelMono, public ILevelPlayerRange {
+class Level : public VantorCore::LevelMono, public ILevelPlayerRange, public ILevelProgress {
 public:
     // Which generic offer a draw picks (see ChooseGenericOffer).
     enum class GenericOfferChoice {
@@ -88,6 +90,12 @@ public:
     float MinPlayerLevel() const override { return minPlayerLevel; }
     float MaxPlayerLevel() const override { return maxPlayerLevel; }
     bool IsGameStarted() const { return isGameStarted; }
+    float Progress01() const override;
+    float CollectedShare01() const override;
+    // A pickup of this level was taken (the pickup tells its level as it goes).
+    void NoteCollected() { ++collectedCount; }
+    int32_t CollectableCount() const { return collectableCount; }
+    int32_t CollectedCount() const { return collectedCount; }
     bool IsLevelEnd() const { return isLevelEnd; }
 
     ICostumePreviewTrigger* CurrentCostumePreviewTrigger() const;
@@ -127,12 +135,21 @@ public:
     static constexpr float DefaultFogEndDistance = 160.0f;
     float fogStartDistance = DefaultFogStartDistance;
     float fogEndDistance = DefaultFogEndDistance;
+    // The run's progress is the ball's place along this road up to progressEndDistance metres (the
+    // bonus section's start; the road's length when unset). Side roads run beside it, so the ball's
+    // nearest point on it stays a fair measure there too.
+    Engine::Ref<Engine::SplineComputer> progressRoad;
+    Engine::Ref<Engine::Transform> progressRunner;
+    double progressEndDistance = 0.0;
     Engine::MaterialPtr roadMaterial, sideMaterial, sideRoadMaterial, sideRoadSideMaterial,
         sideRoadSecondSideMaterial;
 
 protected:
     void Awake() override;
     void Start() override;
+    // Samples the run's progress every frame of the run, so the furthest point counts even when
+    // nothing shows the strip.
+    void Update() override;
     void OnDisable() override;
 
 private:
@@ -143,6 +160,10 @@ private:
 
     bool isGameStarted = false;
     bool isLevelEnd = false;
+    int32_t collectableCount = 0;
+    int32_t collectedCount = 0;
+    // The furthest the ball got this run: a projection wobbling back on a bend must not shrink it.
+    mutable float progressHighWater = 0.0f;
     Engine::Ref<Engine::Component> currentCostumePreviewTrigger;
     std::vector<Engine::Ref<CollectableController>> mainRoadCollectables;
     std::vector<Engine::Ref<CollectableController>> sideRoadCollectables;

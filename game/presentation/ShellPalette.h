@@ -18,6 +18,7 @@ inline constexpr Engine::Color Coral{1.0f, 0.369f, 0.384f, 1.0f};         // #FF
 inline constexpr Engine::Color CoralDeep{0.851f, 0.259f, 0.286f, 1.0f};   // #D94249
 inline constexpr Engine::Color Gold{1.0f, 0.788f, 0.235f, 1.0f};          // #FFC93C
 inline constexpr Engine::Color GoldDeep{0.878f, 0.592f, 0.063f, 1.0f};    // #E09710
+inline constexpr Engine::Color StarMissed{0.816f, 0.839f, 0.894f, 1.0f};   // #D0D6E4, a star not earned
 inline constexpr Engine::Color Sky{0.431f, 0.776f, 1.0f, 1.0f};           // #6EC6FF
 inline constexpr Engine::Color SkyDeep{0.227f, 0.416f, 0.922f, 1.0f};     // #3A6AEB
 inline constexpr Engine::Color Hud{0.078f, 0.110f, 0.212f, 0.55f};        // translucent ink pill

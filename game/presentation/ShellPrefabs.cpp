@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiObject.h"
 #include "game/core/GameStateHandler.h"
 #include "game/presentation/CanvasOrientationMatch.h"
 #include "game/presentation/Fader.h"
@@ -62,6 +63,18 @@ GameObject* Dialog(GameObject* parent, Vec2 size, Vec2 position, const std::stri
     return card;
 }
 
+// The win's three stars, the middle one larger and higher; `top` is the middle star's top edge.
+void StarRow(GameObject* parent, float top, float scale, std::array<Engine::Ref<Ui::Image>, 3>& stars) {
+    const float side = 136.0f * scale, middle = 184.0f * scale;
+    const int sidePixels = static_cast<int>(side), middlePixels = static_cast<int>(middle);
+    stars[0] = Icon(*Element("StarLeft", parent, Top, Vec2(side), Vec2(-196.0f * scale, top + 32.0f * scale)),
+                    Ui::IconKind::Star, sidePixels, P::Gold);
+    stars[1] = Icon(*Element("StarMiddle", parent, Top, Vec2(middle), Vec2(0.0f, top)), Ui::IconKind::Star,
+                    middlePixels, P::Gold);
+    stars[2] = Icon(*Element("StarRight", parent, Top, Vec2(side), Vec2(196.0f * scale, top + 32.0f * scale)),
+                    Ui::IconKind::Star, sidePixels, P::Gold);
+}
+
 void BuildInGamePanel(GameObject* root, UIManager& ui) {
     GameObject* panel = Stretched("InGameUI", root);
     ui.InGameUI = panel;
@@ -88,6 +101,17 @@ void BuildInGamePanel(GameObject* root, UIManager& ui) {
             ui.hapticButtonImage = icon->GetGameObject().GetComponent<Ui::Image>();
     }
 
+    // How far along the road the ball is, under the top bar and clear of the buttons at its sides.
+    GameObject* track = Element("RunProgress", panel, Top, Vec2(520.0f, 22.0f), Vec2(-30.0f, 206.0f));
+    Rounded(*track, 11.0f, P::Hud)->raycastTarget = false;
+    GameObject* runFill = Element("Fill", track, Vec2(0.0f, 0.5f), Vec2(22.0f, 22.0f));
+    Rounded(*runFill, 11.0f, P::Gold)->raycastTarget = false;
+    ui.runProgress.fill = Ui::RectOf(runFill);
+    ui.runProgress.fullWidth = 520.0f;
+    ui.runProgressTrack = track;
+    runFill->SetActive(false);
+    track->SetActive(false);  // shown while the run is on
+
     GameObject* hint = Element("Tutorial", panel, Bottom, Vec2(760.0f, 360.0f), Vec2(0.0f, -230.0f));
     ui.tutorialObj = hint;
     Rounded(*Element("Track", hint, Top, Vec2(560.0f, 18.0f), Vec2(0.0f, 150.0f)), 9.0f, WithAlpha(White, 0.5f))
@@ -110,9 +134,9 @@ void BuildWinPanel(GameObject* root, UIManager& ui) {
     Backdrop(panel);
     GameObject* card = Dialog(panel, Vec2(860.0f, 960.0f), Vec2(0.0f, 40.0f), "LEVEL COMPLETE!", P::Orange, P::OrangeDeep);
 
-    Icon(*Element("StarLeft", card, Top, Vec2(136.0f), Vec2(-196.0f, 150.0f)), Ui::IconKind::Star, 136, P::Gold);
-    Icon(*Element("StarMiddle", card, Top, Vec2(184.0f), Vec2(0.0f, 118.0f)), Ui::IconKind::Star, 184, P::Gold);
-    Icon(*Element("StarRight", card, Top, Vec2(136.0f), Vec2(196.0f, 150.0f)), Ui::IconKind::Star, 136, P::Gold);
+    StarRow(card, 118.0f, 1.0f, ui.winStars);
+    ui.starEarnedColor = P::Gold;
+    ui.starMissedColor = P::StarMissed;
 
     Text(*Element("EarnedCaption", card, Top, Vec2(700.0f, 60.0f), Vec2(0.0f, 346.0f)), "You earned", 46.0f, P::InkSoft,
          false);
@@ -134,7 +158,7 @@ void BuildFailPanel(GameObject* root, UIManager& ui) {
     GameObject* panel = Stretched("FailPanel", root);
     ui.gameOverPanel = panel;
     Backdrop(panel);
-    GameObject* card = Dialog(panel, Vec2(860.0f, 860.0f), Vec2(0.0f, 40.0f), "LEVEL FAILED", P::Coral, P::CoralDeep);
+    GameObject* card = Dialog(panel, Vec2(860.0f, 960.0f), Vec2(0.0f, 40.0f), "LEVEL FAILED", P::Coral, P::CoralDeep);
 
     GameObject* badge = Element("Badge", card, Top, Vec2(230.0f), Vec2(0.0f, 126.0f));
     Sprite(*badge, Ui::SpriteFactory::Circle(230), P::PaperShade)->raycastTarget = false;
@@ -143,6 +167,18 @@ void BuildFailPanel(GameObject* root, UIManager& ui) {
     GameObject* message = Element("Message", card, Top, Vec2(760.0f, 130.0f), Vec2(0.0f, 392.0f));
     Ui::Label* label = Text(*message, "So close! Give it another go.", 48.0f, P::InkSoft, false);
     label->wrap = true;
+    ui.failMessageText = label;
+
+    // How far the ball got: a bar over the whole road and its percent beside it.
+    GameObject* track = Element("Progress", card, Top, Vec2(520.0f, 40.0f), Vec2(-70.0f, 560.0f));
+    Rounded(*track, 20.0f, P::PaperShade)->raycastTarget = false;
+    GameObject* fill = Element("Fill", track, Vec2(0.0f, 0.5f), Vec2(40.0f, 40.0f));
+    Rounded(*fill, 20.0f, P::Coral)->raycastTarget = false;
+    ui.failProgress.fill = Ui::RectOf(fill);
+    ui.failProgress.fullWidth = 520.0f;
+    fill->SetActive(false);
+    ui.failPercentText = DynamicText(*Element("Percent", card, Top, Vec2(160.0f, 64.0f), Vec2(290.0f, 548.0f)), "0 %",
+                                     52.0f, P::Ink, Engine::TextAlignH::Left);
 
     Ui::Button* restart = PillButton("RestartButton", card, Bottom, Vec2(600.0f, 160.0f), Vec2(0.0f, -80.0f), P::Orange,
                                      P::OrangeDeep, "TRY AGAIN", 72.0f);
@@ -197,6 +233,10 @@ void AdoptOptionalPieces(GameObject* root, UIManager& ui) {
         if (GameObject* progress = Engine::Instantiate(LevelEndProgress, &root->GetTransform())) {
             progress->SetActive(false);
             ui.progressRoot = progress;
+            // The reward progress stands in for the win panel, so the win's stars go with it:
+            // over its card's ribbon, popping in with the card.
+            Engine::Transform* card = progress->GetTransform().Find("Panel/Card");
+            StarRow(card ? &card->GetGameObject() : progress, card ? -212.0f : 40.0f, 0.8f, ui.rewardStars);
         }
     }
     // The meter goes with whichever win screen is up (the win panel or the reward progress), so it
@@ -213,6 +253,18 @@ void AdoptOptionalPieces(GameObject* root, UIManager& ui) {
     }
 }
 
+// The balance on the win screens, where the top bar is hidden: in the top bar's money place, over
+// the screens' dimming, counting up as the level's earnings come in.
+void BuildWinMoney(GameObject* root, UIManager& ui) {
+    GameObject* money = Element("WinMoney", root, Vec2(1.0f, 0.0f), Vec2(300.0f, 104.0f), Vec2(-36.0f, 78.0f));
+    Rounded(*money, 52.0f, P::Hud)->raycastTarget = false;
+    Icon(*Element("Coin", money, Vec2(0.0f, 0.5f), Vec2(84.0f), Vec2(10.0f, 0.0f)), Ui::IconKind::Coin, 84, P::Gold);
+    ui.winMoneyText = DynamicText(*Stretched("MoneyText", money, Vec4(104.0f, 0.0f, 30.0f, 2.0f)), "0", 54.0f, White,
+                                  Engine::TextAlignH::Right);
+    ui.winMoneyRoot = money;
+    money->SetActive(false);
+}
+
 void BuildGameCanvas(GameObject& root) {
     MakeCanvasRoot(root, 10);
     auto* ui = root.AddComponent<UIManager>();
@@ -225,6 +277,7 @@ void BuildGameCanvas(GameObject& root) {
     BuildWinPanel(&root, *ui);
     BuildFailPanel(&root, *ui);
     AdoptOptionalPieces(&root, *ui);
+    BuildWinMoney(&root, *ui);
     BuildSettingsHolder(&root, *ui);
     BuildFader(&root, *ui);
     root.AddComponent<VantorCore::ShellKeys>()->ui = ui;

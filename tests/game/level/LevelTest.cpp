@@ -585,6 +585,53 @@ TEST_F(LevelSceneTest, WithoutAnyOptionalFeatureTheLevelStillPlaysThrough) {
     EXPECT_EQ(gm->ActiveSaveData()->levelNumber, 1);
 }
 
+// ---- what the level tells the end screens ----
+
+TEST_F(LevelSceneTest, PickupsTakenByTheBallCountOnceEachTowardsTheLevelsShare) {
+    StartGame(0, false);
+    road = MakeRoad(100.0f);
+    Level* level = BeginLevel();
+    std::vector<Game::CollectableController*> gems;
+    for (int i = 0; i < 5; ++i) gems.push_back(AddCollectable(0.1 * (i + 1), 1));
+    EndLevelBuild();
+    MakeBall(5, road);
+    // A pickup outside the level (a leftover of another one) is not this level's to count.
+    auto* stray = world->CreateObject("StrayGem")->AddComponent<Game::CollectableController>();
+    ASSERT_EQ(level->CollectableCount(), 5);
+    EXPECT_FLOAT_EQ(level->CollectedShare01(), 0.0f);
+
+    gems[0]->Collect(*ball, false);
+    gems[0]->Collect(*ball, false);
+    stray->Collect(*ball, false);
+    EXPECT_EQ(level->CollectedCount(), 1) << "a pickup counts once, and only the level's own";
+    gems[3]->Collect(*ball, false);
+    EXPECT_FLOAT_EQ(level->CollectedShare01(), 2.0f / 5.0f);
+}
+
+TEST_F(LevelSceneTest, TheRunsFurthestPointIsKeptFrameByFrameWhileTheRunIsOn) {
+    StartGame(0, false);
+    road = MakeRoad(100.0f);
+    Level* level = BeginLevel();
+    EndLevelBuild();
+    MakeBall(5, road);
+    level->progressRoad = road;
+    level->progressRunner = &ballFollower->GetTransform();
+    level->progressEndDistance = 80.0;
+
+    ballFollower->SetDistance(60.0);
+    Frames(1);
+    ballFollower->SetDistance(8.0);
+    EXPECT_NEAR(level->Progress01(), 0.1f, 1e-3f) << "before the run nothing is sampled";
+    level->StartLevel();
+    ballFollower->SetDistance(60.0);
+    Frames(1);
+    ballFollower->SetDistance(20.0);
+    Frames(1);
+    EXPECT_NEAR(level->Progress01(), 0.75f, 1e-3f) << "the furthest point, not where the ball stands";
+    ballFollower->SetDistance(100.0);
+    EXPECT_NEAR(level->Progress01(), 1.0f, 1e-3f) << "the bonus section is the end of the way";
+}
+
 // ---- the level's look ----
 
 class FakeLookChanger : public Engine::Component, public Game::IRemoteMaterialChanger {
