@@ -16,6 +16,7 @@
 #include "app/GameSession.h"
 #include "engine/platform/GlContext.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "game/core/GameStateHandler.h"
 
@@ -48,6 +49,11 @@ bool InRun() {
     if (!state) return false;
     const auto s = state->CurrentState();
     return s == VantorCore::GameState::InGame || s == VantorCore::GameState::Bonus;
+}
+
+bool IsBonus() {
+    auto* state = VantorCore::GameStateHandler::Instance();
+    return state && state->CurrentState() == VantorCore::GameState::Bonus;
 }
 
 // The time this thread has run, which other work on a busy machine does not inflate.
@@ -167,16 +173,30 @@ void BenchWindow(const RunOptions& options) {
     for (int i = 0; i < 60 * 60 && !InRun(); ++i) frame();
     for (int i = 0; i < 120; ++i) frame();  // well into the road
     FrameStats play;
+    FrameStats roadDraws;
+    auto drawCalls = [&] {
+        const Engine::Renderer* r = session->Renderer();
+        return r ? static_cast<double>(r->LastFrameStats().drawCalls) : 0.0;
+    };
     for (int i = 0; i < 600; ++i) {
         const auto t = Clock::now();
         frame();
         play.Add(MsSince(t));
+        roadDraws.Add(drawCalls());
+    }
+    // Then on to the bonus section, where the walls and their blocks stand in view.
+    FrameStats bonusDraws;
+    for (int i = 0; i < 60 * 120 && InRun() && bonusDraws.ms.size() < 600; ++i) {
+        frame();
+        if (IsBonus()) bonusDraws.Add(drawCalls());
     }
     Print("window %dx%d (GL renderer: %s)\n", options.width, options.height, platform->Gl()->Description().c_str());
     Print("  start to the first drawn frame (the logo): %.1f ms\n", firstFrame);
     Print("  game scene: load and first drawn frame: %.1f ms\n", gameSceneFirstDraw);
     Print("  frame of play (logic, drawing, swap), 600 frames: mean %.2f ms, 95th percentile %.2f ms, max %.2f ms\n",
           play.Mean(), play.Percentile(0.95), play.Max());
+    Print("  draw calls per frame: road mean %.1f, max %.0f; bonus section mean %.1f, max %.0f (%zu frames)\n",
+          roadDraws.Mean(), roadDraws.Max(), bonusDraws.Mean(), bonusDraws.Max(), bonusDraws.ms.size());
     Print("  peak memory of the process with the window: %.1f MB\n", PeakMegabytes());
 }
 

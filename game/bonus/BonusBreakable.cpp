@@ -4,24 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/bonus/BonusPaint.h"
 #include "game/bonus/BonusPlayerRecognition.h"
 #include "game/bonus/BonusWallBase.h"
 #include "game/player/PlayerManager.h"
 
 namespace Game {
-
-namespace {
-void Tint(Engine::MeshRenderer* r, const Engine::Color& color) {
-    if (!r) return;
-    std::vector<Engine::MaterialPtr> slots = r->Materials();
-    for (auto& m : slots) {
-        if (!m) continue;
-        m = m->Clone();
-        m->SetColor(color);
-    }
-    r->SetMaterials(std::move(slots));
-}
-}  // namespace
 
 void BonusBreakable::Initialize(float x, Engine::Transform& parent, BonusWallBase& owner, float cubeScale,
                                 bool isBonus) {
@@ -39,13 +27,16 @@ void BonusBreakable::Initialize(float x, Engine::Transform& parent, BonusWallBas
         label->text = std::to_string(owner.WallNumber);
         lt.SetLocalScale(Engine::Vec3(1));
     }
-    if (Engine::GameObject* money = moneyObject.Get()) money->GetTransform().SetLocalPosition(Engine::Vec3(0, 3.1f, 0));
+    // The coin stands on the block's front edge: seen from behind the ball, a coin in the middle of
+    // the top would cover the numbers of the wall behind.
+    if (Engine::GameObject* money = moneyObject.Get())
+        money->GetTransform().SetLocalPosition(Engine::Vec3(0, 2.98f, -cubeScale * 0.5f + 0.2f));
     if (isBonus) isDone = true;  // a powered wall breaks as a whole, not block by block
 }
 
 void BonusBreakable::SetColor(const Engine::Color& color, const Engine::Color& breakColor) {
-    Tint(myRenderer.Get(), color);
-    Tint(myBreakParticleRenderer.Get(), breakColor);
+    PaintPiece(myRenderer.Get(), color);
+    PaintPiece(myBreakParticleRenderer.Get(), breakColor);
 }
 
 void BonusBreakable::OnTriggerEnter(Engine::Collider& other) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/bonus/BonusPaint.h"
 #include "game/bonus/BonusWallBase.h"
 
 namespace Game {
@@ -22,15 +23,7 @@ void BonusCube::Initialize(Engine::Transform& parent, BonusWallBase& owner, cons
 }
 
 void BonusCube::SetColor(const Engine::Color& color) {
-    Engine::MeshRenderer* r = myRenderer.Get();
-    if (!r) return;
-    std::vector<Engine::MaterialPtr> slots = r->Materials();
-    for (auto& m : slots) {
-        if (!m) continue;
-        m = m->Clone();
-        m->SetColor(color);
-    }
-    r->SetMaterials(std::move(slots));
+    PaintPiece(myRenderer.Get(), color);
 }
 
 void BonusCube::AdditionalGravity(float additionalGravity) {

@@ -3,6 +3,7 @@
 #include "game/analytics/EventKeys.h"
 #include "game/analytics/PublisherEvents.h"
 #include "game/bonus/BonusEndPodium.h"
+#include "game/bonus/BonusPaint.h"
 #include "game/bonus/BonusPlayerDetection.h"
 #include "game/bonus/BonusSave.h"
 #include "game/player/PlayerManager.h"
@@ -32,17 +33,7 @@ void BonusEnd::Initialize(float distance, Engine::SplineComputer& splineComputer
         const int index = PodiumIndex(BonusSave::LevelEndCompleteCount(), static_cast<int>(alternativeObjectList.size()));
         activePodium = index >= 0 ? alternativeObjectList[static_cast<size_t>(index)].Get() : nullptr;
         if (BonusEndPodium* p = activePodium.Get()) p->GetGameObject().SetActive(true);
-        for (auto& ref : alternativeBonusEndRendererList) {
-            Engine::MeshRenderer* r = ref.Get();
-            if (!r) continue;
-            std::vector<Engine::MaterialPtr> slots = r->Materials();
-            for (auto& m : slots) {
-                if (!m) continue;
-                m = m->Clone();
-                m->SetColor(color);
-            }
-            r->SetMaterials(std::move(slots));
-        }
+        for (auto& ref : alternativeBonusEndRendererList) PaintPiece(ref.Get(), color);
     }
     if (!subscribed) {
         subscribed = true;

@@ -11,15 +11,7 @@ void BonusRoad::Initialize(float distance, Engine::SplineComputer& splineCompute
         p->Rebuild();
         p->SetDistance(distance);
     }
-    if (Engine::MeshRenderer* r = myRenderer.Get()) {
-        std::vector<Engine::MaterialPtr> slots = r->Materials();
-        for (auto& m : slots) {
-            if (!m) continue;
-            m = m->Clone();
-            m->SetColor(color);
-        }
-        r->SetMaterials(std::move(slots));
-    }
+    PaintPiece(myRenderer.Get(), color);
     GetTransform().SetLocalScale(Engine::Vec3(1, 1, scale));
 }
 

@@ -17,6 +17,7 @@
 #include "game/bonus/BonusEndPodium.h"
 #include "game/bonus/BonusHighScore.h"
 #include "game/bonus/BonusManager.h"
+#include "game/bonus/BonusPaint.h"
 #include "game/bonus/BonusPlayerDetection.h"
 #include "game/bonus/BonusRoad.h"
 #include "game/bonus/BonusWallAlternative.h"
@@ -64,8 +65,17 @@ BonusPlayerDetection& AddDetector(Engine::GameObject& root, Engine::SplinePositi
     return *detector;
 }
 
+// A bonus piece's look: white shared materials, its colour in the renderer's tint (see PaintPiece),
+// so the section's pieces batch whatever colours the gradient gives them.
+Engine::GameObject& AddPiece(Engine::GameObject& parent, std::string_view name, const ShapeMesh& mesh,
+                             const Engine::Color& colour, const Vec3& position = Vec3(0), const Vec3& scale = Vec3(1)) {
+    Engine::GameObject& look = AddShape(parent, name, mesh, Engine::Colors::White, position, scale);
+    PaintPiece(look.GetComponent<Engine::MeshRenderer>(), colour);
+    return look;
+}
+
 void BuildCube(Engine::GameObject& root) {
-    Engine::GameObject& look = AddShape(root, "Look", Box(), Wall);
+    Engine::GameObject& look = AddPiece(root, "Look", Box(), Wall);
     root.AddComponent<Engine::BoxCollider>(Vec3(1));
     auto* body = root.AddComponent<Engine::Rigidbody>();
     body->SetMass(0.5f);
@@ -77,7 +87,7 @@ void BuildCube(Engine::GameObject& root) {
 
 void BuildBreakable(Engine::GameObject& root) {
     Engine::GameObject& model = Child(root, "Model");
-    Engine::GameObject& look = AddShape(model, "Look", Box(), Wall, Vec3(0, 0.5f, 0));
+    Engine::GameObject& look = AddPiece(model, "Look", Box(), Wall, Vec3(0, 0.5f, 0));
     auto* collider = model.AddComponent<Engine::BoxCollider>(Vec3(1));
     collider->SetCenter(Vec3(0, 0.5f, 0));
     collider->SetIsTrigger(true);
@@ -91,7 +101,7 @@ void BuildBreakable(Engine::GameObject& root) {
         .SetLocalEulerAngles(Vec3(90, 0, 0));
     AddLabel(money, "Sign", Vec3(0, 0, -0.1f), 0.6f, "$");
     Engine::GameObject& shards = Child(root, "BreakShards", Vec3(0, 1.2f, 0));
-    Engine::GameObject& shardLook = AddShape(shards, "Shard", Box(), Wall, Vec3(0), Vec3(0.3f));
+    Engine::GameObject& shardLook = AddPiece(shards, "Shard", Box(), Wall, Vec3(0), Vec3(0.3f));
     shardLook.SetActive(false);
 
     auto* block = root.AddComponent<BonusBreakable>();
@@ -138,7 +148,7 @@ void BuildWallAlternative(Engine::GameObject& root) {
 void BuildBonusRoad(Engine::GameObject& root) {
     root.AddComponent<Engine::SplinePositioner>();
     // Two metres long before scaling: the manager scales it to one spacing.
-    Engine::GameObject& look = AddShape(root, "Look", Box(), Wall, Vec3(0, -0.04f, 0), Vec3(Road, 0.1f, 2.0f));
+    Engine::GameObject& look = AddPiece(root, "Look", Box(), Wall, Vec3(0, -0.04f, 0), Vec3(Road, 0.1f, 2.0f));
     auto* collider = root.AddComponent<Engine::BoxCollider>(Vec3(Road, 0.5f, 2.0f));
     collider->SetCenter(Vec3(0, -0.26f, 0));
     auto* road = root.AddComponent<BonusRoad>();
@@ -147,7 +157,7 @@ void BuildBonusRoad(Engine::GameObject& root) {
     // The second material is the kerb colour, tinted with the piece as well.
     if (Engine::MeshRenderer* r = road->myRenderer.Get()) {
         auto slots = r->Materials();
-        slots.push_back(MaterialFor(Wall));
+        slots.push_back(MaterialFor(Engine::Colors::White));
         r->SetMaterials(std::move(slots));
     }
 }
@@ -174,8 +184,8 @@ void BuildEnd(Engine::GameObject& end, BonusManager& manager) {
     const ShapeMesh* meshes[] = {&Cylinder(), &Box(), &Torus()};
     for (int i = 0; i < 3; ++i) {
         Engine::GameObject& podium = Child(end, names[i], Vec3(0, 0, 3.0f));
-        Engine::GameObject& base = AddShape(podium, "Base", *meshes[i], Wall, Vec3(0, 0.6f, 0), Vec3(4.0f, 1.2f, 4.0f));
-        Engine::GameObject& step = AddShape(podium, "Step", Box(), Wall, Vec3(0, 1.4f, 0), Vec3(2.2f, 0.4f, 2.2f));
+        Engine::GameObject& base = AddPiece(podium, "Base", *meshes[i], Wall, Vec3(0, 0.6f, 0), Vec3(4.0f, 1.2f, 4.0f));
+        Engine::GameObject& step = AddPiece(podium, "Step", Box(), Wall, Vec3(0, 1.4f, 0), Vec3(2.2f, 0.4f, 2.2f));
         AddLabel(podium, "Sign", Vec3(0, 3.6f, 0), 1.2f, "FINISH");
         auto* p = podium.AddComponent<BonusEndPodium>();
         p->podiumInteractionTransform = &Child(podium, "Top", Vec3(0, 1.6f, 0)).GetTransform();

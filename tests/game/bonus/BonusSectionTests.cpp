@@ -2,6 +2,7 @@
 // faults that once broke it.
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "BonusRunFixture.h"
 #include "engine/render/WorldLabel.h"
 #include "game/bonus/BonusBreakable.h"
+#include "game/bonus/BonusCube.h"
 #include "game/bonus/BonusEnd.h"
 #include "game/bonus/BonusEndPodium.h"
 #include "game/bonus/BonusHighScore.h"
@@ -89,6 +91,40 @@ TEST_F(BonusRun, TheAlternativeSectionGrowsWithCompletedSectionsAndValidatesTheS
         auto* block = dynamic_cast<Game::BonusBreakable*>(manager->bonusWallList[10]->BonusCubeList().front().Get());
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block->myText->text, "26");
+    }
+}
+
+// Every block of a section wears the same white material and takes its wall's colour as a tint, so
+// the whole section draws in a few instanced calls; a block with a material of its own is one call.
+TEST_F(BonusRun, TheSectionsBlocksShareOneMaterialAndTakeTheirColoursAsTints) {
+    for (const bool defaultVariant : {true, false}) {
+        SCOPED_TRACE(defaultVariant ? "default" : "alternative");
+        TearDown();
+        SetUp();
+        if (defaultVariant) UseDefaultVariant();
+        StartGame({Level(defaultVariant ? "b-default" : "b-alt")});
+        ASSERT_NE(manager, nullptr);
+        std::set<const Engine::Material*> materials;
+        std::set<std::tuple<float, float, float>> tints;
+        size_t blocks = 0;
+        for (auto& wall : manager->bonusWallList) {
+            for (auto& cube : wall->BonusCubeList()) {
+                Engine::MeshRenderer* r = nullptr;
+                if (auto* block = dynamic_cast<Game::BonusBreakable*>(cube.Get())) r = block->myRenderer.Get();
+                if (auto* box = dynamic_cast<Game::BonusCube*>(cube.Get())) r = box->myRenderer.Get();
+                ASSERT_NE(r, nullptr);
+                ++blocks;
+                for (const auto& m : r->Materials()) materials.insert(m.get());
+                const Engine::Color c = r->InstanceColor();
+                tints.insert({c.x, c.y, c.z});
+            }
+        }
+        EXPECT_GT(blocks, 20u);
+        EXPECT_EQ(materials.size(), 1u) << "a block with a material of its own breaks the batch";
+        EXPECT_GT(tints.size(), 3u) << "the walls' gradient shows in the tints";
+        const Engine::Material* shared = *materials.begin();
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(shared->GetColor(), Engine::Colors::White) << "the tint is the colour seen";
     }
 }
 
@@ -284,7 +320,7 @@ TEST_F(BonusRun, ARemoteWallCountOfZeroBuildsSafely) {
         Game::BonusEnd* end = manager->bonusEnd.Get();
         ASSERT_NE(end, nullptr);
         for (auto& r : end->alternativeBonusEndRendererList) {
-            const Engine::Color c = r->MaterialAt(0)->GetColor();
+            const Engine::Color c = r->InstanceColor();
             EXPECT_TRUE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z));
         }
         EXPECT_TRUE(std::isfinite(end->splinePositioner->GetDistance()));
