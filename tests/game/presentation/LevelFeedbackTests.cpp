@@ -188,7 +188,7 @@ TEST_F(LevelFeedbackScreens, TheWinScreenCountsTheMoneyUpToTheNewTotal) {
 
 // While the cosmetics' reward track has items left, its progress panel takes the win panel's place;
 // the stars come along on it.
-class FakeRewardTrack : public Engine::Component, public Game::ICosmeticRewardTrack {
+class TrackWithItemsLeft : public Engine::Component, public Game::ICosmeticRewardTrack {
 public:
     bool CheckOverMaxLevel() const override { return false; }
 };
@@ -196,7 +196,7 @@ public:
 class RewardProgressStars : public LevelFeedbackScreens {
 protected:
     void BeforeCanvas() override {
-        world->CreateObject("Cosmetics")->AddComponent<FakeRewardTrack>();
+        world->CreateObject("Cosmetics")->AddComponent<TrackWithItemsLeft>();
         Engine::Prefabs::Register(Game::ShellPrefabs::LevelEndProgress, [](Engine::GameObject& root) {
             Engine::Ui::CreateUiObject("Card", Engine::Ui::CreateUiObject("Panel", &root));
         });
