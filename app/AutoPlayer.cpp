@@ -684,7 +684,13 @@ bool AutoPlayer::HandleOverlays() {
         if (screen && screen->Shown() && close) PressButtonCentre(screen->closeButton.Get());
         return true;
     }
-    Game::RatePrompt* prompt = world.Find<Game::RatePrompt>();
+    // The prompt lives on a canvas that outlasts scene loads: keep it rather than walk every scene
+    // each frame to reach it.
+    Game::RatePrompt* prompt = ratePrompt.Get();
+    if (!prompt || prompt->GetGameObject().IsDestroying() || !prompt->GetGameObject().ActiveInHierarchy()) {
+        prompt = world.Find<Game::RatePrompt>();
+        ratePrompt = prompt;
+    }
     if (prompt && prompt->Shown()) {
         LiftFinger();
         if (!prompt->starButtons.empty()) PressButtonCentre(prompt->starButtons.back().Get());

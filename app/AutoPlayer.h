@@ -21,6 +21,7 @@ class CosmeticData;
 class CosmeticManager;
 class EnemyBase;
 class GameManager;
+class RatePrompt;
 class UIManager;
 class ObstacleBase;
 class PlayerManager;
@@ -187,6 +188,7 @@ private:
     bool storeVisited = false;  // on this start panel
     Engine::Ref<Game::UIManager> uiManager;
     Engine::Ref<Game::GameManager> gameManager;
+    Engine::Ref<Game::RatePrompt> ratePrompt;
     Engine::Ref<Game::CosmeticManager> cosmeticManager;
     struct Unlock {
         std::string name;
