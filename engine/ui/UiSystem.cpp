@@ -117,9 +117,13 @@ const FontFamily& UiSystem::Fonts() {
 void UiSystem::OnAnimate(float, float unscaledDeltaTime) {
     lastUnscaledDelta = unscaledDeltaTime;
     std::erase_if(scrolls, [](const Ref<ScrollRect>& s) { return !s; });
-    const auto copy = scrolls;
+    // A tick may add or drop scroll views: walk a copy, in last frame's room.
+    std::vector<Ref<ScrollRect>> copy = std::move(spareScrolls);
+    copy.assign(scrolls.begin(), scrolls.end());
     for (const auto& s : copy)
         if (ScrollRect* sr = s.Get()) sr->Tick(unscaledDeltaTime);
+    copy.clear();
+    spareScrolls = std::move(copy);
 }
 
 // ---- layout and drawing -------------------------------------------------------------------------
