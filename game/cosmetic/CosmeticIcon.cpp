@@ -80,12 +80,15 @@ Engine::ImagePtr Render(const std::vector<CosmeticPart>& parts, bool withBall, S
     constexpr int DepthSteps = 20;
     auto image = std::make_shared<Engine::Image>(size, size);
     std::vector<uint8_t> covered(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+    // The parts near one pixel, listed again for each pixel in the same room.
+    std::vector<const Placed*> near;
+    near.reserve(placed.size());
     for (int py = 0; py < size; ++py) {
         for (int px = 0; px < size; ++px) {
             const float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(size) * 2.0f * Half - Half;
             const float y = Half - (static_cast<float>(py) + 0.5f) / static_cast<float>(size) * 2.0f * Half;
             // Only the parts whose reach covers this pixel are looked at.
-            std::vector<const Placed*> near;
+            near.clear();
             for (auto it = placed.rbegin(); it != placed.rend(); ++it)
                 if (std::abs(x - it->centre.x) <= it->reach && std::abs(y - it->centre.y) <= it->reach)
                     near.push_back(&*it);
