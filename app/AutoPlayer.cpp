@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 #include <vector>
@@ -200,7 +201,14 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
         const Vec3 at = c->GetTransform().Position();
         const Vec3 d = at - ball;
         if (glm::dot(d, d) > NearEnough) return;
-        const SplineSample s = road->Project(at);
+        if (tracked.projectedOn != road || tracked.projectedRevision != road->Revision() ||
+            std::memcmp(&tracked.projectedFrom, &at, sizeof at) != 0) {
+            tracked.projected = road->Project(at);
+            tracked.projectedOn = road;
+            tracked.projectedRevision = road->Revision();
+            tracked.projectedFrom = at;
+        }
+        const SplineSample& s = tracked.projected;
         const float along = static_cast<float>((s.percent - here) * length);
         // Still level with the ball counts: a thing half a metre behind its centre can still hit it.
         if (along < -1.5f || along > LookAheadMetres) return;
@@ -684,7 +692,13 @@ bool AutoPlayer::HandleOverlays() {
         if (screen && screen->Shown() && close) PressButtonCentre(screen->closeButton.Get());
         return true;
     }
-    Game::RatePrompt* prompt = world.Find<Game::RatePrompt>();
+    // The prompt lives on a canvas that outlasts scene loads: keep it rather than walk every scene
+    // each frame to reach it.
+    Game::RatePrompt* prompt = ratePrompt.Get();
+    if (!prompt || prompt->GetGameObject().IsDestroying() || !prompt->GetGameObject().ActiveInHierarchy()) {
+        prompt = world.Find<Game::RatePrompt>();
+        ratePrompt = prompt;
+    }
     if (prompt && prompt->Shown()) {
         LiftFinger();
         if (!prompt->starButtons.empty()) PressButtonCentre(prompt->starButtons.back().Get());

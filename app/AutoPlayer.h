@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/spline/SplineSample.h"
 
 namespace Engine {
 class Collider;
@@ -21,6 +22,7 @@ class CosmeticData;
 class CosmeticManager;
 class EnemyBase;
 class GameManager;
+class RatePrompt;
 class UIManager;
 class ObstacleBase;
 class PlayerManager;
@@ -187,6 +189,7 @@ private:
     bool storeVisited = false;  // on this start panel
     Engine::Ref<Game::UIManager> uiManager;
     Engine::Ref<Game::GameManager> gameManager;
+    Engine::Ref<Game::RatePrompt> ratePrompt;
     Engine::Ref<Game::CosmeticManager> cosmeticManager;
     struct Unlock {
         std::string name;
@@ -199,6 +202,12 @@ private:
         std::vector<Engine::Ref<Engine::Collider>> colliders;
         bool rotates = false;
         const Engine::SplineComputer* road = nullptr;  // the spline it was placed on, if any
+        // Its last place on the road the player looks along: most things stand still, and
+        // projecting them again every frame would give the same answer.
+        mutable const Engine::SplineComputer* projectedOn = nullptr;
+        mutable uint64_t projectedRevision = 0;
+        mutable Engine::Vec3 projectedFrom{0.0f};
+        mutable Engine::SplineSample projected;
     };
     static Tracked Track(const Engine::Component& c);
     static const Engine::Collider* BallBody(const Engine::GameObject& go);

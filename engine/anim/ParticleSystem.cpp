@@ -51,9 +51,22 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (SelfAlive()) return true;
     if (!withChildren) return false;
-    for (const ParticleSystem* s : GetGameObject().GetComponentsInChildren<ParticleSystem>())
-        if (s != this && s->SelfAlive()) return true;
-    return false;
+    // The same systems GetComponentsInChildren would list, walked in place: a finished effect
+    // asks this every frame while it waits for its children, and a list each time adds up.
+    auto anyOther = [this](auto& self, const GameObject& go) -> bool {
+        if (!go.ActiveInHierarchy()) return false;
+        for (const auto& c : go.Components()) {
+            if (c->IsDestroying()) continue;
+            if (const auto* s = dynamic_cast<const ParticleSystem*>(c.get()); s && s != this && s->SelfAlive())
+                return true;
+        }
+        for (const Transform* child : go.GetTransform().Children()) {
+            const GameObject& g = child->GetGameObject();
+            if (!g.IsDestroying() && self(self, g)) return true;
+        }
+        return false;
+    };
+    return anyOther(anyOther, GetGameObject());
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -119,21 +119,26 @@ CameraRay Camera::ScreenPointToRay(const Vec2& screen) const {
     return ray;
 }
 
+bool Camera::DrawsBefore(const Camera* a, const Camera* b) {
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return a->enableOrder < b->enableOrder;
+}
+
 Camera* Camera::Main() {
+    // Asked for every frame by the camera's drivers: pick the first in drawing order without
+    // building and sorting a list.
     Camera* first = nullptr;
-    for (Camera* c : AllByDepth()) {
-        if (c->GetGameObject().CompareTag("MainCamera")) return c;
-        if (!first) first = c;
+    Camera* tagged = nullptr;
+    for (Camera* c : RenderRegistry<Camera>::Items()) {
+        if (!first || DrawsBefore(c, first)) first = c;
+        if (c->GetGameObject().CompareTag("MainCamera") && (!tagged || DrawsBefore(c, tagged))) tagged = c;
     }
-    return first;
+    return tagged ? tagged : first;
 }
 
 std::vector<Camera*> Camera::AllByDepth() {
     std::vector<Camera*> out = RenderRegistry<Camera>::Items();
-    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
-        if (a->depth != b->depth) return a->depth < b->depth;
-        return a->enableOrder < b->enableOrder;
-    });
+    std::sort(out.begin(), out.end(), DrawsBefore);
     return out;
 }
 

@@ -66,6 +66,8 @@ private:
     Vec3 ViewportToCameraSpace(const Vec3& viewport) const;
     int32_t registrySlot = -1;
     int32_t enableOrder = 0;
+    // Drawing order: by depth, then the order the cameras were enabled in.
+    static bool DrawsBefore(const Camera* a, const Camera* b);
 };
 
 }  // namespace Engine

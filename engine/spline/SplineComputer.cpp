@@ -1,6 +1,7 @@
 #include "engine/spline/SplineComputer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -102,6 +103,9 @@ void SplineComputer::BuildTable() const {
     table.clear();
     chunks.clear();
     tableValid = true;
+    // Unique across every spline, so a new spline made where an old one stood never repeats it.
+    static std::atomic<uint64_t> lastRevision{0};
+    revision = ++lastRevision;
     if (space == Space::Local) builtWith = GetTransform().LocalToWorldMatrix();
 
     const int n = GetPointCount();

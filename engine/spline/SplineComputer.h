@@ -66,6 +66,12 @@ public:
     SplineSample Evaluate(double percent) const;
     // The nearest point of the curve to worldPoint (ties go to the smaller percent).
     SplineSample Project(const Vec3& worldPoint) const;
+    // Changes whenever the curve's world shape may have changed (points, settings, or a local
+    // spline's transform): a projection kept from an equal revision is still right.
+    uint64_t Revision() const {
+        EnsureCurrent();
+        return revision;
+    }
 
     // Samples evenly spread by distance, at most metresPerSample apart, both ends included; for
     // building road meshes. Empty when the spline has no length.
@@ -113,6 +119,7 @@ private:
     mutable Mat4 builtWith{1.0f};
     mutable bool tableValid = false;
     mutable bool inRebuild = false;
+    mutable uint64_t revision = 0;
 };
 
 }  // namespace Engine

@@ -117,9 +117,13 @@ const FontFamily& UiSystem::Fonts() {
 void UiSystem::OnAnimate(float, float unscaledDeltaTime) {
     lastUnscaledDelta = unscaledDeltaTime;
     std::erase_if(scrolls, [](const Ref<ScrollRect>& s) { return !s; });
-    const auto copy = scrolls;
+    // A tick may add or drop scroll views: walk a copy, in last frame's room.
+    std::vector<Ref<ScrollRect>> copy = std::move(spareScrolls);
+    copy.assign(scrolls.begin(), scrolls.end());
     for (const auto& s : copy)
         if (ScrollRect* sr = s.Get()) sr->Tick(unscaledDeltaTime);
+    copy.clear();
+    spareScrolls = std::move(copy);
 }
 
 // ---- layout and drawing -------------------------------------------------------------------------
@@ -339,8 +343,10 @@ void UiSystem::Rebuild() {
         }
         if (!nested) roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->registration < b->registration; });
+    // Registrations are unique and the batches' sequences too, so a plain sort gives the one order
+    // there is, without the scratch buffer a stable sort asks of the heap on every call.
+    std::sort(roots.begin(), roots.end(),
+              [](const Canvas* a, const Canvas* b) { return a->registration < b->registration; });
 
     for (Canvas* c : roots) {
         const CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
@@ -367,7 +373,7 @@ void UiSystem::Rebuild() {
 
     batchOrder.resize(batches.size());
     for (size_t i = 0; i < batches.size(); ++i) batchOrder[i] = i;
-    std::stable_sort(batchOrder.begin(), batchOrder.end(), [&](size_t a, size_t b) {
+    std::sort(batchOrder.begin(), batchOrder.end(), [&](size_t a, size_t b) {
         if (batches[a].sortOrder != batches[b].sortOrder) return batches[a].sortOrder < batches[b].sortOrder;
         return batches[a].sequence < batches[b].sequence;
     });

@@ -118,6 +118,7 @@ private:
     std::vector<size_t> batchOrder;
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<ScrollRect>> scrolls;
+    std::vector<Ref<ScrollRect>> spareScrolls;  // the room of the copy each frame ticks
     uint64_t nextRegistration = 1;
     std::unordered_map<int, Finger> fingers;
     Ref<Selectable> hovered;

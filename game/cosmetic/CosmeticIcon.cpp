@@ -80,24 +80,35 @@ Engine::ImagePtr Render(const std::vector<CosmeticPart>& parts, bool withBall, S
     constexpr int DepthSteps = 20;
     auto image = std::make_shared<Engine::Image>(size, size);
     std::vector<uint8_t> covered(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+    // The parts near one pixel, listed again for each pixel in the same room, each with the part
+    // of its transform that only the pixel decides (the first two columns times x and y): along
+    // the depth steps only the z column changes. Summed in the order the full product sums, so
+    // every point comes out the same to the bit.
+    struct Near {
+        const Placed* part;
+        glm::vec4 fromXY;
+    };
+    std::vector<Near> near;
+    near.reserve(placed.size());
     for (int py = 0; py < size; ++py) {
         for (int px = 0; px < size; ++px) {
             const float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(size) * 2.0f * Half - Half;
             const float y = Half - (static_cast<float>(py) + 0.5f) / static_cast<float>(size) * 2.0f * Half;
             // Only the parts whose reach covers this pixel are looked at.
-            std::vector<const Placed*> near;
+            near.clear();
             for (auto it = placed.rbegin(); it != placed.rend(); ++it)
                 if (std::abs(x - it->centre.x) <= it->reach && std::abs(y - it->centre.y) <= it->reach)
-                    near.push_back(&*it);
+                    near.push_back({&*it, it->toLocal[0] * x + it->toLocal[1] * y});
             const Placed* hit = nullptr;
             int step = 0;
             for (; step < DepthSteps && !hit && !near.empty(); ++step) {
                 const float z =
                     -Half + 2.0f * Half * static_cast<float>(step) / static_cast<float>(DepthSteps - 1);
                 // Later parts sit over earlier ones (a shell over the ball) where both are hit.
-                for (const Placed* it : near) {
+                for (const Near& n : near) {
+                    const Placed* it = n.part;
                     if (std::abs(z - it->centre.z) > it->reach) continue;
-                    const glm::vec4 local = it->toLocal * glm::vec4(x, y, z, 1.0f);
+                    const glm::vec4 local = n.fromXY + (it->toLocal[2] * z + it->toLocal[3] * 1.0f);
                     if (Inside(it->shape, Vec3(local))) {
                         hit = it;
                         break;

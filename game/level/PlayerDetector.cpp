@@ -37,16 +37,22 @@ void PlayerDetector::Update() {
     PlayerManager* player = PlayerManager::Instance();
     if (!player) return;
     const double playerPercent = player->Percent();
-    const double length = spline->CalculateLength(std::min(p, playerPercent), std::max(p, playerPercent));
+    // Measured only when a check still waits on it: most detectors are done with both checks, and
+    // an arc length every frame for each of them adds up.
+    double length = -1.0;
+    auto distance = [&] {
+        if (length < 0.0) length = spline->CalculateLength(std::min(p, playerPercent), std::max(p, playerPercent));
+        return length;
+    };
 
     if (checkDistance && !isDistanceCheckCompleted && player->ReadyForBonus()) {
-        if (length <= distanceToEnable) {
+        if (distance() <= distanceToEnable) {
             isDistanceCheckCompleted = true;
             OnDistanceComplete.Invoke(*player, atPlayerFront);
         }
     }
     atPlayerFront = p > playerPercent;
-    if (!atPlayerFront && checkFarAway && !isFarAway && length >= distanceToFarAway) {
+    if (!atPlayerFront && checkFarAway && !isFarAway && distance() >= distanceToFarAway) {
         isFarAway = true;
         OnFarAway.Invoke(*player);
     }

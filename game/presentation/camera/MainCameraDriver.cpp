@@ -45,12 +45,19 @@ void MainCameraDriveSystem::Remove(MainCameraDriver* driver) {
 }
 
 void MainCameraDriveSystem::OnRender() {
-    const std::vector<MainCameraDriver*> snapshot = drivers;
+    // A driver may come or go while the others drive: walk a copy, in last frame's room (a nested
+    // call finds the room taken and makes its own). One that left meanwhile may be gone already,
+    // so it is driven only while still listed.
+    std::vector<MainCameraDriver*> snapshot = std::move(spareSnapshot);
+    snapshot.assign(drivers.begin(), drivers.end());
     for (MainCameraDriver* d : snapshot) {
+        if (std::find(drivers.begin(), drivers.end(), d) == drivers.end()) continue;
         Engine::CameraBrain* b = d->Brain();
         if (!b) continue;
         d->Drive(b->IgnoreTimeScale() ? Engine::Time::UnscaledDeltaTime() : Engine::Time::DeltaTime());
     }
+    snapshot.clear();
+    spareSnapshot = std::move(snapshot);
 }
 
 }  // namespace Game

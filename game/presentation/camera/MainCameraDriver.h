@@ -43,6 +43,8 @@ public:
 
 private:
     std::vector<MainCameraDriver*> drivers;
+    // The room of the list each frame walks, kept so a frame asks nothing of the heap.
+    std::vector<MainCameraDriver*> spareSnapshot;
 };
 
 }  // namespace Game

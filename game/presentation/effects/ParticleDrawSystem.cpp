@@ -43,7 +43,12 @@ void ParticleDrawSystem::Draw() {
         if (!mr) continue;  // a pooled object was destroyed by hand; it is replaced next frame
         const ParticleSprite& s = sprites[i];
         if (mr->GetMesh() != *s.mesh) mr->SetMesh(*s.mesh);
-        if (mr->MaterialCount() != 1 || mr->MaterialAt(0) != *s.material) mr->SetMaterials({*s.material});
+        // A pooled renderer shows a different look from one frame to the next: its one slot is
+        // changed in place rather than given a new list.
+        if (mr->MaterialCount() != 1)
+            mr->SetMaterials({*s.material});
+        else if (mr->MaterialAt(0) != *s.material)
+            mr->SetSharedMaterial(*s.material);
         mr->SetInstanceColor(s.color);
         Engine::Transform& t = mr->GetTransform();
         t.SetPositionAndRotation(s.position, s.rotation);

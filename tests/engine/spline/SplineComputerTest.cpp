@@ -235,6 +235,38 @@ TEST_F(SplineComputerTest, LocalSplinesFollowTheirTransform) {
     EXPECT_EQ(rebuilt, 1) << "no change, no rebuild";
 }
 
+// A projection kept by a caller is reused only while the revision stands still: every change of
+// the curve's world shape must move it, and nothing else may.
+TEST_F(SplineComputerTest, RevisionMovesExactlyWhenTheShapeChanges) {
+    SplineComputer* s = Make({{0, 0, 0}, {0, 0, 10}});
+    SplineComputer* other = Make({{0, 0, 0}, {0, 0, 10}});
+    EXPECT_NE(s->Revision(), other->Revision()) << "two splines never share a revision";
+    uint64_t last = s->Revision();
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(s->Revision(), last) << "a frame with no change keeps it";
+    EXPECT_EQ(s->Revision(), last) << "asking again keeps it";
+    s->GetTransform().SetPosition({3, 0, 0});
+    EXPECT_EQ(s->Revision(), last) << "a world spline ignores its transform";
+
+    struct Change {
+        const char* name;
+        void (*apply)(SplineComputer&);
+    };
+    const Change changes[] = {
+        {"new points", [](SplineComputer& c) { c.SetPoints(std::vector<Vec3>{{0, 0, 0}, {4, 0, 10}}); }},
+        {"closed", [](SplineComputer& c) { c.SetClosed(true); }},
+        {"spacing", [](SplineComputer& c) { c.SetSampleSpacing(0.5f); }},
+        {"local space", [](SplineComputer& c) { c.SetSpace(SplineComputer::Space::Local); }},
+        {"a local spline moved", [](SplineComputer& c) { c.GetTransform().SetPosition({9, 0, 0}); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply(*s);
+        EXPECT_NE(s->Revision(), last);
+        last = s->Revision();
+    }
+}
+
 TEST_F(SplineComputerTest, SamplesAreEvenlySpreadWithBothEnds) {
     SplineComputer* s = Make(SplineTest::WindingRoad());
     const auto samples = s->GetSamples(2.0f);
