@@ -22,6 +22,7 @@
 #include "game/level/ServiceLookup.h"
 #include "game/popups/PopupHelpers.h"
 #include "game/popups/PopupManager.h"
+#include "game/popups/PurchaseButtons.h"
 #include "game/presentation/effects/PlayFx.h"
 #include "game/presentation/sound/AudioManager.h"
 #include "game/remote/GenericRemoteKeys.h"
@@ -50,54 +51,20 @@ ScoreManager* CardBase::Score() {
     return PopupHelpers::Score();
 }
 
+PurchaseButtons CardBase::Buttons() const {
+    return {rewardedButton.Get(), unlockRewardButton.Get(), priceButton.Get(), directButton.Get()};
+}
+
 void CardBase::SetButtons() {
-    rewardedLink.Disconnect();
-    unlockLink.Disconnect();
-    priceLink.Disconnect();
-    directLink.Disconnect();
-    hasButton = false;
-    switch (purchaseType) {
-        case RewardedPopupButtonPurchaseType::Single:
-            if (auto* b = rewardedButton.Get(); b && b->Button())
-                rewardedLink = b->Button()->onClick.Connect([this] { OnRewardedButtonPressed(); });
-            Show(rewardedButton.Get(), true);
-            Show(unlockRewardButton.Get(), false);
-            hasButton = true;
-            break;
-        case RewardedPopupButtonPurchaseType::Multiple:
-            if (auto* b = unlockRewardButton.Get(); b && b->Button())
-                unlockLink = b->Button()->onClick.Connect([this] { OnRewardedButtonPressed(); });
-            Show(unlockRewardButton.Get(), true);
-            Show(rewardedButton.Get(), false);
-            if (auto* b = unlockRewardButton.Get())
-                b->ChangeCounter(currentWatchedRewardedCount, RewardedCountToUnlock());
-            hasButton = true;
-            break;
-        case RewardedPopupButtonPurchaseType::None:
-            Show(rewardedButton.Get(), false);
-            Show(unlockRewardButton.Get(), false);
-            break;
-    }
-    Show(directButton.Get(), false);
-    if (CanPurchaseWithMoney()) {
-        Show(priceButton.Get(), true);
-        if (auto* b = priceButton.Get(); b && b->Button())
-            priceLink = b->Button()->onClick.Connect([this] { PurchaseWithMoney(); });
-    } else {
-        if (!hasButton) {
-            Show(directButton.Get(), true);
-            if (auto* b = directButton.Get(); b && b->Button())
-                directLink = b->Button()->onClick.Connect([this] { PurchaseDirect(); });
-        }
-        Show(priceButton.Get(), false);
-    }
+    hasButton = WirePurchaseButtons(Buttons(), purchaseType, currentWatchedRewardedCount, RewardedCountToUnlock(),
+                                    CanPurchaseWithMoney(), links,
+                                    {[this] { OnRewardedButtonPressed(); }, [this] { PurchaseWithMoney(); },
+                                     [this] { PurchaseDirect(); }});
     RefreshAdvertButtons();
 }
 
 void CardBase::RefreshAdvertButtons() {
-    const bool noAdverts = FindService<IRewardedAds>() == nullptr;
-    if (auto* b = rewardedButton.Get()) b->SetUnavailable(noAdverts, NoAdvertCaption);
-    if (auto* b = unlockRewardButton.Get()) b->SetUnavailable(noAdverts, NoAdvertCaption);
+    Game::RefreshAdvertButtons(Buttons());
 }
 
 void CardBase::UpdatePurchaseButton() {

@@ -17,6 +17,7 @@
 #include "game/economy/UpgradeBase.h"
 #include "game/popups/PopupButtons.h"
 #include "game/popups/PopupTypes.h"
+#include "game/popups/PurchaseButtons.h"
 
 namespace Game {
 
@@ -72,10 +73,8 @@ protected:
     static ScoreManager* Score();
 
 private:
-    Engine::ScopedConnection rewardedLink;
-    Engine::ScopedConnection unlockLink;
-    Engine::ScopedConnection priceLink;
-    Engine::ScopedConnection directLink;
+    PurchaseButtons Buttons() const;
+    PurchaseButtonLinks links;
     bool awaitingAdvert = false;
 };
 

@@ -110,56 +110,22 @@ void MiniOfferPopup::SetCard() {
     SetCardButtons();
 }
 
+PurchaseButtons MiniOfferPopup::Buttons() const {
+    return {rewardedButton.Get(), unlockRewardButton.Get(), priceButton.Get(), normalButton.Get()};
+}
+
 void MiniOfferPopup::SetCardButtons() {
-    rewardedLink.Disconnect();
-    unlockLink.Disconnect();
-    priceLink.Disconnect();
-    normalLink.Disconnect();
-    hasButton = false;
-    switch (purchaseType) {
-        case RewardedPopupButtonPurchaseType::Multiple:
-            IsRewardedButtonTypeUnlock = true;
-            if (auto* b = unlockRewardButton.Get(); b && b->Button())
-                unlockLink = b->Button()->onClick.Connect([this] { OnRewardedButtonPressed(); });
-            Show(unlockRewardButton.Get(), true);
-            Show(rewardedButton.Get(), false);
-            if (auto* b = unlockRewardButton.Get())
-                b->ChangeCounter(currentWatchedRewardedCount, currentPopupOffer->GetRewardedCountToUnlock());
-            hasButton = true;
-            break;
-        case RewardedPopupButtonPurchaseType::Single:
-            IsRewardedButtonTypeUnlock = false;
-            if (auto* b = rewardedButton.Get(); b && b->Button())
-                rewardedLink = b->Button()->onClick.Connect([this] { OnRewardedButtonPressed(); });
-            Show(rewardedButton.Get(), true);
-            Show(unlockRewardButton.Get(), false);
-            hasButton = true;
-            break;
-        case RewardedPopupButtonPurchaseType::None:
-            Show(rewardedButton.Get(), false);
-            Show(unlockRewardButton.Get(), false);
-            break;
-    }
-    Show(normalButton.Get(), false);
-    if (currentPopupOffer->CanPurchaseWithMoney()) {
-        Show(priceButton.Get(), true);
-        if (auto* b = priceButton.Get(); b && b->Button())
-            priceLink = b->Button()->onClick.Connect([this] { OnNormalPurchase(); });
-    } else {
-        if (!hasButton) {
-            Show(normalButton.Get(), true);
-            if (auto* b = normalButton.Get(); b && b->Button())
-                normalLink = b->Button()->onClick.Connect([this] { DirectPurchase(); });
-        }
-        Show(priceButton.Get(), false);
-    }
+    IsRewardedButtonTypeUnlock = purchaseType == RewardedPopupButtonPurchaseType::Multiple;
+    hasButton = WirePurchaseButtons(Buttons(), purchaseType, currentWatchedRewardedCount,
+                                    currentPopupOffer->GetRewardedCountToUnlock(),
+                                    currentPopupOffer->CanPurchaseWithMoney(), links,
+                                    {[this] { OnRewardedButtonPressed(); }, [this] { OnNormalPurchase(); },
+                                     [this] { DirectPurchase(); }});
     RefreshAdvertButtons();
 }
 
 void MiniOfferPopup::RefreshAdvertButtons() {
-    const bool noAdverts = FindService<IRewardedAds>() == nullptr;
-    if (auto* b = rewardedButton.Get()) b->SetUnavailable(noAdverts, NoAdvertCaption);
-    if (auto* b = unlockRewardButton.Get()) b->SetUnavailable(noAdverts, NoAdvertCaption);
+    Game::RefreshAdvertButtons(Buttons());
 }
 
 bool MiniOfferPopup::TryPurchase() const {

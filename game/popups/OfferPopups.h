@@ -111,10 +111,8 @@ private:
     bool hasButton = false;
     bool awaitingAdvert = false;
     Engine::ScopedConnection claimLink;
-    Engine::ScopedConnection rewardedLink;
-    Engine::ScopedConnection unlockLink;
-    Engine::ScopedConnection priceLink;
-    Engine::ScopedConnection normalLink;
+    PurchaseButtons Buttons() const;
+    PurchaseButtonLinks links;
     Engine::Subscriptions scoreLinks;
 };
 
