@@ -219,6 +219,42 @@ TEST_F(AutoplayTest, TheBuiltInPlayerSpendsItsMoneyOnStartUpgradesBeforeARun) {
     }
 }
 
+// The popups policy: declining takes nothing, taking what is free or paid for takes some, and the
+// run line counts both as the records do.
+TEST_F(AutoplayTest, ThePopupsPolicyDecidesWhatIsTakenAndTheRunLineCountsIt) {
+    for (App::OfferPolicy policy : {App::OfferPolicy::Decline, App::OfferPolicy::AcceptFree}) {
+        SCOPED_TRACE(policy == App::OfferPolicy::Decline ? "decline" : "accept-free");
+        fs::remove_all(data);
+        fs::create_directories(data);
+        App::SessionOptions options;
+        options.autoplay = true;
+        options.seed = 7;
+        GameSession session(options, nullptr);
+        session.Autoplayer()->offers = policy;
+        session.Start();
+        for (int frame = 0; frame < 60 * 60 * 10 && session.Autoplayer()->Runs().size() < 3u; ++frame) session.Frame();
+        const auto& runs = session.Autoplayer()->Runs();
+        ASSERT_EQ(runs.size(), 3u);
+        int32_t shown = 0, taken = 0;
+        for (const RunRecord& run : runs) {
+            EXPECT_LE(run.popupsTaken, run.popupsShown);
+            shown += run.popupsShown;
+            taken += run.popupsTaken;
+            EXPECT_NE(App::AutoPlayer::Describe(run).find("popups " + std::to_string(run.popupsShown) + " shown, " +
+                                                         std::to_string(run.popupsTaken) + " taken"),
+                      std::string::npos)
+                << App::AutoPlayer::Describe(run);
+        }
+        EXPECT_GT(shown, 0) << "offers come up on the first levels";
+        if (policy == App::OfferPolicy::Decline)
+            EXPECT_EQ(taken, 0);
+        else
+            EXPECT_GT(taken, 0);
+        EXPECT_EQ(session.Autoplayer()->Result().popupsShown, shown);
+        EXPECT_EQ(session.Autoplayer()->Result().popupsTaken, taken);
+    }
+}
+
 // The names of the custom analytics events the session wrote to the data folder, in order.
 std::vector<std::string> CustomEvents(const fs::path& data) {
     std::vector<std::string> names;
