@@ -95,6 +95,8 @@ protected:
         if (++framesWaited < 2) return;
         done = true;
         if (screen == "store") store->OpenStore();
+        if (screen == "settings")
+            if (auto* ui = World::Current().Find<VantorCore::BaseUIManager>()) ui->OpenSettings();
     }
 
 private:

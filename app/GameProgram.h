@@ -24,7 +24,7 @@ struct GameOptions {
     // The sound manager (which makes every clip) waits for StartSound(), so that a program with
     // no thread to spare (the browser's) draws its first picture sooner.
     bool soundLater = false;
-    // A screen opened by itself on the first level's start panel ("store"), for pictures of it.
+    // A screen opened by itself on the first level's start panel ("store", "settings"), for pictures of it.
     std::string screen;
     // How the simulated advertising service behaves ("fill=0.8,fail=0.1,skip=0.2"; empty: its defaults).
     std::string ads;

@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
                    "Play --frames frames offscreen, save the last as PNG, quit");
     cli.add_option("--screen", run.game.screen,
                    "Open a screen by itself once the first level waits on its start panel (store: the "
-                   "cosmetics store), e.g. for --screenshot")
-        ->check(CLI::IsMember({"store"}));
+                   "cosmetics store; settings: the settings panel the gear opens), e.g. for --screenshot")
+        ->check(CLI::IsMember({"store", "settings"}));
     cli.add_option(
         "--record", recordFile,
         "Play headless with the built-in player and keep the run (seed, options, every input with its "

@@ -33,7 +33,8 @@ public:
     bool billboard = false;
     Alignment alignment = Alignment::Center;
     // A rim drawn round every glyph, `outlineWidth` line heights wide (0: none), so a label reads on
-    // any colour behind it.
+    // any colour behind it. A broad rim (over a tenth of a line) fills the glyphs' holes as well and
+    // hides another label behind.
     Color outlineColor = Colors::Black;
     float outlineWidth = 0.0f;
 

@@ -40,6 +40,9 @@
 namespace Game {
 namespace {
 
+// The width of the white rim round the ball's number, in line heights.
+constexpr float BallLabelRim = 0.18f;
+
 using namespace ContentLook;
 
 // A kinematic body that moves with its parent object.
@@ -153,6 +156,12 @@ void BuildPlayerBall(Engine::GameObject& root) {
     // The label's own root is what the ball hides at death and at the end of the bonus section.
     Engine::GameObject& labelRoot = Child(ball, "LabelRoot");
     NumberLevelText& label = AddNumberLabel(labelRoot, Engine::Vec3(0, 1.75f, 0), 0.8f);
+    // In the bonus section the ball's number stands in front of the walls' numbers, in the same ink:
+    // a broad white rim, filling the digits' holes too, keeps it on top and whole over them.
+    if (auto* drawn = label.GetComponent<Engine::WorldLabel>()) {
+        drawn->outlineColor = Engine::Colors::White;
+        drawn->outlineWidth = BallLabelRim;
+    }
     player->SetNumberLevelTextHolder(&label);
     // The label pulses as the level rises.
     auto* pulse = labelRoot.AddComponent<LevelTextHolder>();

@@ -306,7 +306,8 @@ void BuildLevel(Engine::GameObject& root, const LevelData& data) {
     level->skyboxMaterial = SkyboxFor(data.look.skyTop, data.look.skyHorizon, data.look.skyBottom);
     level->roadMaterial = RoadSurfaceFor(data.look.road, data.look.side);
     level->sideMaterial = MaterialFor(data.look.side);
-    level->sideRoadMaterial = MaterialFor(data.look.sideRoad);
+    // A fork's road is paved as the main one, in its own colours: a flat pale road would read as a void.
+    level->sideRoadMaterial = RoadSurfaceFor(data.look.sideRoad, data.look.sideRoadSide);
     level->sideRoadSideMaterial = MaterialFor(data.look.sideRoadSide);
     level->sideRoadSecondSideMaterial = MaterialFor(data.look.sideRoadSecondSide);
 

@@ -45,6 +45,7 @@ struct LabelScene {
     bool wall = true;
     float labelDistance = 0.0f;  // along the view from the wall's place
     float outline = 0.0f;
+    bool labelBehind = false;  // a yellow "8888" a metre further on, right behind the number
 };
 
 Image Draw(Platform& platform, const LabelScene& s, int* glyphs = nullptr) {
@@ -70,6 +71,11 @@ Image Draw(Platform& platform, const LabelScene& s, int* glyphs = nullptr) {
     l->billboard = true;
     l->outlineWidth = s.outline;
     l->outlineColor = Colors::Blue;
+    if (s.labelBehind) {
+        GameObject* behind = world.CreateObject("Behind");
+        behind->GetTransform().SetPosition(Vec3(0, -0.45f, 1.0f + s.labelDistance));
+        behind->AddComponent<WorldLabel>("8888", 1.2f, Colors::Yellow)->billboard = true;
+    }
     world.Frame(1.0f / 60.0f);
     if (glyphs) *glyphs = renderer.LastFrameStats().labelGlyphs;
     return renderer.Screenshot();
@@ -108,6 +114,46 @@ TEST(LabelDepthTest, ARimGoesRoundTheGlyphsAndAFarLabelFadesOut) {
     // Half a kilometre away the label is a pixel or two high: it is left out, not drawn broken.
     Draw(*platform, {false, 500.0f, 0.0f}, &far);
     EXPECT_EQ(far, 0);
+}
+
+// The ball's number in the bonus section stands in front of the walls' numbers: a broad rim fills
+// the glyphs' holes and the gaps between them, so nothing of a label behind shows through, and it
+// takes more copies round each glyph than a thin one, so its edge stays smooth.
+TEST(LabelDepthTest, ABroadRimHidesTheLabelBehindTheNumberAndGoesRoundSmoothly) {
+    std::string why;
+    auto platform = RenderTest::OpenGlPlatform(W, H, why);
+    if (!platform) GTEST_SKIP() << "no OpenGL ES context available: " << why;
+    auto isBlue = [](const uint8_t* p) { return p[2] > 200 && p[1] < 60 && p[0] < 60; };
+    auto isYellow = [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] < 60; };
+    int plain = 0, broadGlyphs = 0;
+    Draw(*platform, {false, 0.0f, 0.0f}, &plain);
+    const Image broad = Draw(*platform, {false, 0.0f, 0.2f, true}, &broadGlyphs);
+    // Where the broad rim lies: the box its blue covers, less its rounded corners' few pixels.
+    int x0 = W, x1 = -1, y0 = H, y1 = -1;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (isBlue(broad.At(x, y))) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GT(x1 - x0, 40);
+    ASSERT_GT(y1 - y0, 30);
+    x0 += 3, x1 -= 3, y0 += 3, y1 -= 3;
+    auto yellowInside = [&](const Image& img) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (isYellow(img.At(x, y))) ++n;
+        return n;
+    };
+    int yellowOutside = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if ((x < x0 || x > x1 || y < y0 || y > y1) && isYellow(broad.At(x, y))) ++yellowOutside;
+    EXPECT_GT(yellowOutside, 100) << "the label behind is there, beyond the rim";
+    EXPECT_EQ(yellowInside(broad), 0) << "nothing of it shows through the number";
+    EXPECT_GT(yellowInside(Draw(*platform, {false, 0.0f, 0.0f, true})), 10) << "without a rim it shows through";
+    // 16 copies and an inner ring of 8 round each of the number's glyphs, the glyph, and the four behind.
+    EXPECT_EQ(broadGlyphs, plain * 25 + 4);
 }
 
 TEST(RoadLeadInTest, TheRoadStartsItsLeadInBehindTheFirstFrameAndKeepsItsPattern) {

@@ -631,7 +631,8 @@ void Renderer::Render() {
                     }
                 };
                 if (l.outlineWidth > 0) {
-                    // Eight copies round the glyph, under it, make the rim.
+                    // Copies round the glyph, under it, make the rim: eight for a thin one; a broad
+                    // one takes sixteen and an inner ring of eight, or its edge turns scalloped.
                     Color rim = l.outlineColor;
                     rim.w *= fade;
                     const float w = l.outlineWidth * l.size;
@@ -645,6 +646,12 @@ void Renderer::Render() {
                                             {w * Diagonal, -w * Diagonal},
                                             {-w * Diagonal, -w * Diagonal}};
                     for (const Vec2& o : around) pushGlyphs(o, rim);
+                    if (l.outlineWidth > 0.1f) {
+                        constexpr float Step = 0.39269908f;  // a sixteenth of a turn
+                        for (int i = 1; i < 16; i += 2)
+                            pushGlyphs(Vec2(std::cos(Step * i), std::sin(Step * i)) * w, rim);
+                        for (const Vec2& o : around) pushGlyphs(o * 0.5f, rim);
+                    }
                 }
                 pushGlyphs(Vec2(0), colour);
             }

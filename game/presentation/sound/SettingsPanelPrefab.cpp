@@ -36,6 +36,8 @@ constexpr Vec2 RowSize{740.0f, 160.0f};
 constexpr Vec2 SwitchSize{250.0f, 104.0f};
 constexpr float SwitchRadius = 52.0f;
 constexpr int IconPixels = 96;
+constexpr float CaptionSize = 44.0f;
+constexpr float CaptionGap = 24.0f;  // from the badge to the caption, and at least that to the switch
 
 struct Row {
     Ui::Button* switchButton;
@@ -52,10 +54,12 @@ Row BuildRow(GameObject* card, const std::string& name, const std::string& capti
     Sprite(*badge, Ui::SpriteFactory::Circle(120), disc)->raycastTarget = false;
     Ui::Image* glyph = Icon(*Element("Icon", badge, Center, Vec2(72.0f)), icon, IconPixels, Engine::Colors::White);
 
-    // Every caption ends at least a badge's margin short of its switch, the longest ("VIBRATION") too.
-    Text(*Element("Name", row, Left, Vec2(RowSize.x - 166.0f - SwitchSize.x - 22.0f - 36.0f, 80.0f),
-                  Vec2(166.0f, 0.0f)),
-         caption, 46.0f, P::Ink, true, Engine::TextAlignH::Left);
+    // Every caption is written at the same size, the longest ("VIBRATION") fitting its box whole at
+    // it, and ends at least its badge's gap short of its switch.
+    constexpr float CaptionLeft = 22.0f + 120.0f + CaptionGap;
+    Text(*Element("Name", row, Left, Vec2(RowSize.x - CaptionLeft - SwitchSize.x - 22.0f - CaptionGap, 80.0f),
+                  Vec2(CaptionLeft, 0.0f)),
+         caption, CaptionSize, P::Ink, true, Engine::TextAlignH::Left);
 
     GameObject* lip = Element(name + "SwitchLip", row, Right, SwitchSize, Vec2(-22.0f, 8.0f));
     Rounded(*lip, SwitchRadius, Color(0.0f, 0.0f, 0.0f, 0.12f))->raycastTarget = false;

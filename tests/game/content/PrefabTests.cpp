@@ -54,6 +54,14 @@ TEST_P(BuiltLevel, HasItsRoadHolderAndEveryObject) {
     ASSERT_NE(level->roadRenderer.Get(), nullptr);
     EXPECT_EQ(level->roadRenderer->MaterialCount(), 2) << "road and road side slots";
     EXPECT_EQ(level->sideRoadMeshList.size(), data->sideRoads.size());
+    // The main road and every fork's road are paved with the road's pattern, not a flat pale colour.
+    ASSERT_NE(level->roadRenderer->SharedMaterial(), nullptr);
+    EXPECT_NE(level->roadRenderer->SharedMaterial()->Texture(), nullptr) << "main road";
+    for (const auto& side : level->sideRoadMeshList) {
+        ASSERT_NE(side.Get(), nullptr);
+        ASSERT_NE(side->SharedMaterial(), nullptr);
+        EXPECT_NE(side->SharedMaterial()->Texture(), nullptr) << side->GetGameObject().Name();
+    }
 
     auto* road = root->GetTransform().Find("Road")->GetGameObject().GetComponent<Engine::SplineComputer>();
     ASSERT_NE(road, nullptr);

@@ -5,6 +5,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameStateHandler.h"
@@ -225,6 +226,54 @@ TEST_F(SettingsTest, ThePanelFitsAndReadsOnSmallPortraitAndLandscapeScreens) {
             EXPECT_GE(r.min.x, -1.0f);
             EXPECT_LE(r.Max().x, s.w + 1.0f);
         }
+    }
+}
+
+// Every row keeps the same spacing: its caption starts the same way from its badge, stays on one
+// line at the size of the other rows' captions, and its text ends at least that gap short of its switch, the longest
+// caption ("VIBRATION") too; the rows stand the same distance apart.
+TEST_F(SettingsTest, EveryRowKeepsTheSameGapsBetweenBadgeCaptionAndSwitch) {
+    StartAndOpen();
+    struct Screen {
+        int w, h;
+    };
+    for (const Screen s : {Screen{540, 1170}, Screen{1080, 1920}, Screen{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        Ui().SetScreenSize(s.w, s.h);
+        Frames(2);
+        auto rect = [](const Engine::GameObject& go) {
+            return go.GetComponent<Engine::Ui::RectTransform>()->ScreenRect();
+        };
+        const float scale = ui->GetComponent<Engine::Ui::Canvas>()->ScaleFactor();
+        std::vector<float> leadGaps, rowTops, sizes;
+        for (const auto& button : {settings->soundButton, settings->musicButton, settings->hapticButton}) {
+            Engine::Transform* row = button->GetTransform().Parent();
+            ASSERT_NE(row, nullptr);
+            Engine::Transform* badge = row->Find("Badge");
+            Engine::Transform* name = row->Find("Name");
+            ASSERT_TRUE(badge && name);
+            auto* caption = name->GetGameObject().GetComponent<Engine::Ui::Label>();
+            ASSERT_NE(caption, nullptr);
+            SCOPED_TRACE(caption->Text());
+            const Engine::Ui::UiRect nameRect = rect(name->GetGameObject());
+            const Engine::TextLayoutResult& layout = caption->LastLayout();
+            ASSERT_EQ(layout.lines.size(), 1u) << "one line";
+            sizes.push_back(caption->ResolvedFontSize() * scale);
+            const float textLeft = nameRect.min.x + layout.origin.x;
+            const float textRight = textLeft + layout.size.x;
+            const float leadGap = textLeft - rect(badge->GetGameObject()).Max().x;
+            const float tailGap = rect(button->GetGameObject()).min.x - textRight;
+            EXPECT_GT(leadGap, 0.0f);
+            EXPECT_GE(tailGap, leadGap) << "the caption ends well short of its switch";
+            leadGaps.push_back(leadGap);
+            rowTops.push_back(rect(row->GetGameObject()).min.y);
+        }
+        // The same size in every row, to the screen pixel best fit rounds to.
+        EXPECT_FLOAT_EQ(sizes[0], sizes[1]);
+        EXPECT_FLOAT_EQ(sizes[0], sizes[2]) << "the longest caption is not shrunk";
+        EXPECT_NEAR(leadGaps[0], leadGaps[1], 1.0f);
+        EXPECT_NEAR(leadGaps[0], leadGaps[2], 1.0f);
+        EXPECT_NEAR(rowTops[1] - rowTops[0], rowTops[2] - rowTops[1], 1.0f) << "rows evenly spaced";
     }
 }
 
