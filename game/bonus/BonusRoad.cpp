@@ -1,5 +1,7 @@
 #include "game/bonus/BonusRoad.h"
 
+#include "game/bonus/BonusPaint.h"
+
 namespace Game {
 
 void BonusRoad::Initialize(float distance, Engine::SplineComputer& splineComputer, const Engine::Color& color,
