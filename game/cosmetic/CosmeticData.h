@@ -29,8 +29,9 @@ public:
     CosmeticLook look;               // what the blueprints are built from
     bool iconWithBall = false;       // a costume's icon shows the ball it dresses
 
-    // The store icon, its locked silhouette and its outline, drawn from the look the first time
-    // they are asked for and shared with every copy; an item may be given a picture of its own.
+    // The store icon, its locked silhouette and its outline, shared with every copy; an item may be
+    // given a picture of its own. They are drawn from the look the first time they are shown or
+    // read: call Paint() on one before reading its pixels.
     Engine::ImagePtr CosmeticSprite() const { return Icon(0); }
     Engine::ImagePtr SiluetSprite() const { return Icon(1); }
     Engine::ImagePtr OutlineSprite() const { return Icon(2); }

@@ -13,6 +13,8 @@ namespace Game::CosmeticIcon {
 // its edge only.
 enum class Style { Colour, Silhouette, Outline };
 
-Engine::ImagePtr Render(const std::vector<CosmeticPart>& parts, bool withBall, Style style, int size = 128);
+inline constexpr int IconSize = 128;
+
+Engine::ImagePtr Render(const std::vector<CosmeticPart>& parts, bool withBall, Style style, int size = IconSize);
 
 }  // namespace Game::CosmeticIcon

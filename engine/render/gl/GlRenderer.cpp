@@ -233,6 +233,7 @@ struct Renderer::Impl {
 
     // The white texture stands in for a missing or malformed image.
     TextureGpu& EnsureTexture(const ImagePtr& image) {
+        if (image) image->Paint();  // a picture painted on first need
         if (!image || image->Empty() ||
             image->pixels.size() < static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
             return white;

@@ -43,6 +43,9 @@ public:
     template <class AudioManagerT>
     static void UseAudioManager() {
         SetSoundSink([](const std::string& name, bool changePitch) {
+            // With none alive there is nothing a scene search could find.
+            if constexpr (requires { AudioManagerT::LiveCount(); })
+                if (AudioManagerT::LiveCount() == 0) return false;
             AudioManagerT* audio = VantorCore::Singleton::Get<AudioManagerT>();
             if (!audio) return false;
             if (changePitch)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     // Once: listens to the ads manager when there is one, then builds the three name maps.
     void Initialize() override;
     bool IsInitialized() const { return isInitialized; }
+
+    // How many audio managers exist in this process right now. A run without sound has none, and
+    // the sound cues then skip the scene search that would look for one on every effect.
+    static int LiveCount() { return Counted::live.load(std::memory_order_relaxed); }
 
     // Unknown names throw AudioClipNotFoundError, except while audio is disabled (nothing is looked up).
     void PlaySfxAudio(const std::string& sfxClipName);
@@ -85,6 +90,14 @@ protected:
     void OnDisable() override;
 
 private:
+    struct Counted {
+        static inline std::atomic<int> live{0};
+        Counted() { live.fetch_add(1, std::memory_order_relaxed); }
+        Counted(const Counted&) : Counted() {}
+        Counted& operator=(const Counted&) { return *this; }
+        ~Counted() { live.fetch_sub(1, std::memory_order_relaxed); }
+    };
+
     const Engine::AudioClipPtr& Require(const ClipMap& map, const std::string& name);
     void ApplyAudio(bool value);
     // Silences every source for an advert (the soundtrack paused in place) or lets them go on.
@@ -105,6 +118,7 @@ private:
     float continuousTimer = 0.0f;
     bool continuousCoroutinePlaying = false;
     Engine::Subscriptions adListeners;
+    Counted counted;
 };
 
 }  // namespace Game

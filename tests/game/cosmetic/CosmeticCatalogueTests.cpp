@@ -30,8 +30,13 @@ TEST(ShippedCatalogue, IsValidAndHasALookForEveryItem) {
         if (c == costumes.defaultCostumeData) continue;
         EXPECT_FALSE(c->look.parts.empty()) << c->cosmeticName;
         ASSERT_TRUE(c->CosmeticSprite() && c->SiluetSprite() && c->OutlineSprite()) << c->cosmeticName;
-        looks.insert(std::string(reinterpret_cast<const char*>(c->CosmeticSprite()->pixels.data()),
-                                 c->CosmeticSprite()->pixels.size()));
+        // Nothing is painted until something shows or reads the icon.
+        const Engine::ImagePtr icon = c->CosmeticSprite();
+        EXPECT_FALSE(icon->Painted()) << c->cosmeticName;
+        icon->Paint();
+        ASSERT_TRUE(icon->Painted());
+        ASSERT_EQ(icon->pixels.size(), static_cast<size_t>(icon->width) * static_cast<size_t>(icon->height) * 4);
+        looks.insert(std::string(reinterpret_cast<const char*>(icon->pixels.data()), icon->pixels.size()));
     }
     EXPECT_EQ(looks.size(), costumes.costumeDataList.size() - 1) << "two costumes share an icon";
     // The reward track starts within the first five levels and never puts two items on one level.
