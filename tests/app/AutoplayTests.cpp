@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/GameProgram.h"
@@ -56,6 +58,23 @@ protected:
              ++frame)
             session.Frame();
         return session.Autoplayer()->Runs();
+    }
+
+    // From a fresh data folder, the built-in player set up by `configure` plays the save's own
+    // levels until `runs` of them have ended; what each run did and the whole tally.
+    template <class Configure>
+    std::pair<std::vector<RunRecord>, App::AutoPlayer::Tally> PlayFromNewSave(size_t runs, Configure configure) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        App::SessionOptions options;
+        options.autoplay = true;
+        options.seed = 7;
+        GameSession session(options, nullptr);
+        configure(*session.Autoplayer());
+        session.Start();
+        for (int frame = 0; frame < 60 * 60 * 10 && session.Autoplayer()->Runs().size() < runs; ++frame)
+            session.Frame();
+        return {session.Autoplayer()->Runs(), session.Autoplayer()->Result()};
     }
 
     fs::path data;
@@ -183,16 +202,7 @@ namespace {
 TEST_F(AutoplayTest, TheBuiltInPlayerSpendsItsMoneyOnStartUpgradesBeforeARun) {
     for (App::ShopPolicy policy : {App::ShopPolicy::Cheapest, App::ShopPolicy::None}) {
         SCOPED_TRACE(policy == App::ShopPolicy::Cheapest ? "cheapest" : "none");
-        fs::remove_all(data);
-        fs::create_directories(data);
-        App::SessionOptions options;
-        options.autoplay = true;
-        options.seed = 7;
-        GameSession session(options, nullptr);
-        session.Autoplayer()->shop = policy;
-        session.Start();
-        for (int frame = 0; frame < 60 * 60 * 10 && session.Autoplayer()->Runs().size() < 4u; ++frame) session.Frame();
-        const auto& runs = session.Autoplayer()->Runs();
+        const auto [runs, tally] = PlayFromNewSave(4, [&](App::AutoPlayer& player) { player.shop = policy; });
         ASSERT_EQ(runs.size(), 4u);
         EXPECT_EQ(runs[0].upgradesBought, 0) << "the start panel is not shown on the first level";
         int32_t bought = 0, spent = 0;
@@ -214,8 +224,8 @@ TEST_F(AutoplayTest, TheBuiltInPlayerSpendsItsMoneyOnStartUpgradesBeforeARun) {
             EXPECT_EQ(bought, 0);
             EXPECT_EQ(spent, 0);
         }
-        EXPECT_EQ(session.Autoplayer()->Result().upgradesBought, bought);
-        EXPECT_EQ(session.Autoplayer()->Result().moneySpent, spent);
+        EXPECT_EQ(tally.upgradesBought, bought);
+        EXPECT_EQ(tally.moneySpent, spent);
     }
 }
 
@@ -224,16 +234,7 @@ TEST_F(AutoplayTest, TheBuiltInPlayerSpendsItsMoneyOnStartUpgradesBeforeARun) {
 TEST_F(AutoplayTest, ThePopupsPolicyDecidesWhatIsTakenAndTheRunLineCountsIt) {
     for (App::OfferPolicy policy : {App::OfferPolicy::Decline, App::OfferPolicy::AcceptFree}) {
         SCOPED_TRACE(policy == App::OfferPolicy::Decline ? "decline" : "accept-free");
-        fs::remove_all(data);
-        fs::create_directories(data);
-        App::SessionOptions options;
-        options.autoplay = true;
-        options.seed = 7;
-        GameSession session(options, nullptr);
-        session.Autoplayer()->offers = policy;
-        session.Start();
-        for (int frame = 0; frame < 60 * 60 * 10 && session.Autoplayer()->Runs().size() < 3u; ++frame) session.Frame();
-        const auto& runs = session.Autoplayer()->Runs();
+        const auto [runs, tally] = PlayFromNewSave(3, [&](App::AutoPlayer& player) { player.offers = policy; });
         ASSERT_EQ(runs.size(), 3u);
         int32_t shown = 0, taken = 0;
         for (const RunRecord& run : runs) {
@@ -250,8 +251,8 @@ TEST_F(AutoplayTest, ThePopupsPolicyDecidesWhatIsTakenAndTheRunLineCountsIt) {
             EXPECT_EQ(taken, 0);
         else
             EXPECT_GT(taken, 0);
-        EXPECT_EQ(session.Autoplayer()->Result().popupsShown, shown);
-        EXPECT_EQ(session.Autoplayer()->Result().popupsTaken, taken);
+        EXPECT_EQ(tally.popupsShown, shown);
+        EXPECT_EQ(tally.popupsTaken, taken);
     }
 }
 
