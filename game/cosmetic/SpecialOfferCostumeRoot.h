@@ -7,8 +7,8 @@
 
 namespace Game {
 
-// The stand that shows off the costume a first-run offer gives away: opened with that offer, put
-// away when a new level starts.
+// The podium that shows the costume the one-time offer gives away: it opens with the offer's popup
+// and is put away when the next level starts.
 class SpecialOfferCostumeRoot final : public Engine::Component, public ISpecialOfferCostumeRoot {
 public:
     Engine::Ref<Engine::GameObject> root;
