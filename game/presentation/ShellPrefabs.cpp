@@ -192,6 +192,11 @@ void BuildFailPanel(GameObject* root, UIManager& ui) {
 void BuildSettingsHolder(GameObject* root, UIManager& ui) {
     GameObject* holder = Stretched("Settings", root);
     ui.settings = holder;
+    // The gear can be pressed while the store or an offer is up, so the panel draws and takes taps
+    // over their canvases (and the floating texts), under the fader.
+    auto* canvas = holder->AddComponent<Ui::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortOrder = SettingsSortOrder;
     if (Engine::Prefabs::Has(SettingsPanel)) {
         Engine::Instantiate(SettingsPanel, &holder->GetTransform());
     } else {

@@ -17,6 +17,10 @@ inline constexpr const char* StartUpgradePanel = "UI/StartUpgradePanel";
 inline constexpr const char* EndUpgradeChoice = "UI/EndUpgradeChoice";
 inline constexpr const char* TimedProgress = "UI/TimedProgress";
 
+// Where the settings panel draws among the canvases: over the store (20), the popups (40) and the
+// floating texts (50), under the fader and the advert screen.
+inline constexpr int SettingsSortOrder = 60;
+
 // Registers every builder above that this shell owns; registering again replaces them.
 void Register();
 

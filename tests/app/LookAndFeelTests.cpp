@@ -23,6 +23,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/storage/Assets.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/LevelSet.h"
 #include "game/core/GameState.h"
@@ -30,6 +31,7 @@
 #include "game/core/LoadingStateHandler.h"
 #include "game/input/HorizontalSwerveInputController.h"
 #include "game/player/PlayerManager.h"
+#include "game/presentation/ShellPrefabs.h"
 #include "game/presentation/UIManager.h"
 #include "tests/render/GlTestSupport.h"
 
@@ -247,6 +249,55 @@ TEST_F(LookAndFeelTest, LosingTheWindowPausesTheRunUntilEscapeOrPResumesIt) {
         platform->AttachWorld(nullptr);
         session.World().SendApplicationQuit();
     }
+}
+
+// The canvas a graphic draws in: its nearest canvas that is a root or keeps its own place.
+const Engine::Ui::Canvas* DrawingCanvas(const Engine::GameObject& go) {
+    for (const Engine::GameObject* o = &go; o; o = o->ParentObject())
+        if (const auto* canvas = o->GetComponent<Engine::Ui::Canvas>())
+            if (canvas->overrideSorting || !o->ParentObject()) return canvas;
+    return nullptr;
+}
+
+bool Inside(const Engine::GameObject& go, const Engine::GameObject& root) {
+    for (const Engine::GameObject* o = &go; o; o = o->ParentObject())
+        if (o == &root) return true;
+    return false;
+}
+
+// The gear can be pressed while the start offer and the store's button are up (their canvases lie
+// over the game's): the panel it opens must cover them, so no tap reaches a purchase under it.
+TEST_F(LookAndFeelTest, TheSettingsPanelCoversTheOffersAndTheStoreBeneathIt) {
+    App::GameSession session(Options(0), nullptr);
+    session.Start();
+    if (!ReachStart(session, nullptr)) return;
+    Game::UIManager* ui = Ui(session);
+    ASSERT_TRUE(ui && ui->settings);
+    const auto* system = &session.World().System<Engine::Ui::UiSystem>();
+    std::vector<Vec2> grid;
+    for (float y = 10.0f; y < Height; y += 15.0f)
+        for (float x = 10.0f; x < Width; x += 15.0f) grid.push_back(Vec2(x, y));
+    // Only what stands over every screen (the advert banner) may stay in front of the panel.
+    const auto overThePanel = [](const Engine::Ui::Graphic& hit) {
+        return DrawingCanvas(hit.GetGameObject())->sortOrder > Game::ShellPrefabs::SettingsSortOrder;
+    };
+    const int gameOrder = DrawingCanvas(*ui->settings->ParentObject())->sortOrder;
+    int between = 0;
+    for (Vec2 p : grid)
+        if (const Engine::Ui::Graphic* hit = system->Raycast(p))
+            if (DrawingCanvas(hit->GetGameObject())->sortOrder > gameOrder && !overThePanel(*hit)) ++between;
+    ASSERT_GT(between, 0) << "some of the start panel's buttons lie in canvases over the game's";
+
+    ui->OpenSettings();
+    Step(session, nullptr, 30);
+    ASSERT_TRUE(ui->SettingsOpen());
+    for (Vec2 p : grid) {
+        const Engine::Ui::Graphic* hit = system->Raycast(p);
+        if (!hit || Inside(hit->GetGameObject(), *ui->settings)) continue;
+        EXPECT_TRUE(overThePanel(*hit)) << hit->GetGameObject().Name() << " takes a tap at " << p.x << ", "
+                                        << p.y << " under the open panel";
+    }
+    session.World().SendApplicationQuit();
 }
 
 // The keys move a finger of their own, so they steer through the ball's swerve controller with its
