@@ -85,7 +85,7 @@ void CardBase::OnRewardedButtonPressed() {
         return;
     }
     awaitingAdvert = true;
-    ads->PlayRewardedAd(std::make_shared<OfferCardAdReward>(*this));
+    ads->PlayRewardedAd(std::make_shared<PurchaseAdReward<CardBase>>(*this, GetCardName()));
 }
 
 void CardBase::OnUnlockRewardedFinished() {
@@ -127,31 +127,6 @@ void CardBase::PlaySuccessFx(const std::string& targetClipKey) {
 
 void CardBase::PlayFailFx() {
     PlayFx::PlayHaptic(PlayFx::HapticType::Fail);
-}
-
-OfferCardAdReward::OfferCardAdReward(CardBase& c)
-    : card(&c),
-      multiple(c.purchaseType == RewardedPopupButtonPurchaseType::Multiple),
-      name(c.GetCardName()) {}
-
-void OfferCardAdReward::OnReward() {
-    CardBase* c = card.Get();
-    if (!c) return;
-    c->OnAdvertOver();
-    if (multiple)
-        c->OnUnlockRewardedFinished();
-    else
-        c->OnRewardedFinished();
-}
-
-void OfferCardAdReward::OnRewardFailed() {
-    CardBase* c = card.Get();
-    if (!c) return;
-    c->OnAdvertOver();
-    if (multiple)
-        c->OnUnlockRewardFailed();
-    else
-        c->OnRewardedFailed();
 }
 
 // ---- offer card ----

@@ -78,22 +78,6 @@ private:
     bool awaitingAdvert = false;
 };
 
-// Hands a rewarded advert's outcome to a card, if the card is still there.
-class OfferCardAdReward final : public IAdReward {
-public:
-    explicit OfferCardAdReward(CardBase& card);
-    void OnReward() override;
-    void OnRewardFailed() override;
-    void OnRewardSkipped() override { OnRewardFailed(); }
-    std::string GetRewardName() const override { return name; }
-    float GetRewardAmount() const override { return 0.0f; }
-
-private:
-    Engine::Ref<CardBase> card;
-    bool multiple = false;
-    std::string name;
-};
-
 // The card of an offer popup: an IPopupOffer's picture, name, duration and description.
 class OfferCard : public CardBase {
 public:

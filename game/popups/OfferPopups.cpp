@@ -149,7 +149,8 @@ void MiniOfferPopup::OnRewardedButtonPressed() {
         return;
     }
     awaitingAdvert = true;
-    ads->PlayRewardedAd(std::make_shared<MiniOfferAdReward>(*this));
+    ads->PlayRewardedAd(std::make_shared<PurchaseAdReward<MiniOfferPopup>>(
+        *this, "RW_" + (CurrentPopupOffer() ? CurrentPopupOffer()->GetOfferName() : std::string())));
 }
 
 void MiniOfferPopup::OnRewardedFinished() {
@@ -225,31 +226,6 @@ void MiniOfferPopup::OnPopupClosed() {
     PopupBase::OnPopupClosed();
     scoreLinks.Clear();
     claimLink.Disconnect();
-}
-
-MiniOfferAdReward::MiniOfferAdReward(MiniOfferPopup& p)
-    : popup(&p),
-      unlock(p.purchaseType == RewardedPopupButtonPurchaseType::Multiple),
-      name("RW_" + (p.CurrentPopupOffer() ? p.CurrentPopupOffer()->GetOfferName() : std::string())) {}
-
-void MiniOfferAdReward::OnReward() {
-    MiniOfferPopup* p = popup.Get();
-    if (!p) return;
-    p->OnAdvertOver();
-    if (unlock)
-        p->OnUnlockRewardedFinished();
-    else
-        p->OnRewardedFinished();
-}
-
-void MiniOfferAdReward::OnRewardFailed() {
-    MiniOfferPopup* p = popup.Get();
-    if (!p) return;
-    p->OnAdvertOver();
-    if (unlock)
-        p->OnUnlockRewardFailed();
-    else
-        p->OnRewardedFailed();
 }
 
 // ---- offer choice popup ----

@@ -116,21 +116,6 @@ private:
     Engine::Subscriptions scoreLinks;
 };
 
-class MiniOfferAdReward final : public IAdReward {
-public:
-    explicit MiniOfferAdReward(MiniOfferPopup& popup);
-    void OnReward() override;
-    void OnRewardFailed() override;
-    void OnRewardSkipped() override { OnRewardFailed(); }
-    std::string GetRewardName() const override { return name; }
-    float GetRewardAmount() const override { return 0.0f; }
-
-private:
-    Engine::Ref<MiniOfferPopup> popup;
-    bool unlock = false;
-    std::string name;
-};
-
 // The end upgrades (shield, power) as start-upgrade buttons, after a level and for generic offers.
 class OfferChoicePopup : public PopupBase {
 public:

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "game/economy/IAdReward.h"
 #include "game/level/ServiceLookup.h"
 #include "game/popups/PopupButtons.h"
@@ -89,5 +92,42 @@ inline void RefreshAdvertButtons(const PurchaseButtons& b) {
     if (b.rewarded) b.rewarded->SetUnavailable(noAdverts, NoAdvertCaption);
     if (b.unlock) b.unlock->SetUnavailable(noAdverts, NoAdvertCaption);
 }
+
+// Hands a rewarded advert's outcome to what sold it (a card, the one-time offer's popup), if it is
+// still there: one advert of several (the "n/m" counter) or the single one.
+template <class Seller>
+class PurchaseAdReward final : public IAdReward {
+public:
+    PurchaseAdReward(Seller& seller, std::string rewardName)
+        : seller(&seller),
+          unlock(seller.purchaseType == RewardedPopupButtonPurchaseType::Multiple),
+          name(std::move(rewardName)) {}
+    void OnReward() override {
+        Seller* s = seller.Get();
+        if (!s) return;
+        s->OnAdvertOver();
+        if (unlock)
+            s->OnUnlockRewardedFinished();
+        else
+            s->OnRewardedFinished();
+    }
+    void OnRewardFailed() override {
+        Seller* s = seller.Get();
+        if (!s) return;
+        s->OnAdvertOver();
+        if (unlock)
+            s->OnUnlockRewardFailed();
+        else
+            s->OnRewardedFailed();
+    }
+    void OnRewardSkipped() override { OnRewardFailed(); }
+    std::string GetRewardName() const override { return name; }
+    float GetRewardAmount() const override { return 0.0f; }
+
+private:
+    Engine::Ref<Seller> seller;
+    bool unlock = false;
+    std::string name;
+};
 
 }  // namespace Game
