@@ -98,6 +98,7 @@ TEST_F(ShellPrefabTest, ScreensFitSmallPortraitAndLandscapeWindows) {
     };
     const Screen screens[] = {{540, 1170}, {1080, 1920}, {1280, 720}};
     Engine::Instantiate(Game::ShellPrefabs::GameCanvas);
+    Ui().DrawList();  // drawn, as in a window: text is laid out where it is drawn
     auto* ui = world->Find<Game::UIManager>();
     ui->Initialize();
     for (const Screen& s : screens) {
