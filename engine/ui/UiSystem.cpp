@@ -180,7 +180,9 @@ UiSystem::Kind UiSystem::KindOf(Component& c) {
     // What a component is for the layout depends on its class alone: asked once per class. The key
     // is the class's type_info; should one class ever show two, it is only asked twice.
     const std::type_info* type = &typeid(c);
-    if (type == lastKindType) return lastKind;
+    // A small table by the type_info's address answers nearly every ask; the map the rest.
+    KindSlot& slot = kindSlots[(reinterpret_cast<uintptr_t>(type) >> 4) % kindSlots.size()];
+    if (slot.type == type) return slot.kind;
     auto it = kinds.find(type);
     Kind k = Kind::Other;
     if (it != kinds.end()) {
@@ -204,8 +206,8 @@ UiSystem::Kind UiSystem::KindOf(Component& c) {
             k = Kind::Canvas;
         kinds.emplace(type, k);
     }
-    lastKindType = type;
-    lastKind = k;
+    slot.type = type;
+    slot.kind = k;
     return k;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -142,8 +144,11 @@ private:
     enum class Kind : uint8_t { Other, Rect, Graphic, Selectable, Group, Layout, Fitter, Mask, Canvas };
     Kind KindOf(Component& c);
     std::unordered_map<const std::type_info*, Kind> kinds;
-    const std::type_info* lastKindType = nullptr;
-    Kind lastKind = Kind::Other;
+    struct KindSlot {
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::Other;
+    };
+    std::array<KindSlot, 64> kindSlots{};
 
     void Visit(GameObject& go, const NodeState& parent, size_t batchIndex, bool isRoot);
     Vec2 Preferred(GameObject& go, RectTransform& rt, float pixelsPerUnit, bool fallbackToSize);
