@@ -104,6 +104,10 @@ const Change Changes[] = {
     {"ScreenSize", [](MeshCache& t) { t.Resize(720, 1280); }, 4},
 };
 
+void PrintTo(const Change& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MeshCacheChange : public MeshCache, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(MeshCacheChange, ShowsInTheNextFrameAndRebuildsOnlyWhatItReaches) {
