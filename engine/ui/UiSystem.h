@@ -64,7 +64,7 @@ public:
     // Lays out now, and rebuilds the draw list if it is read (the render phase does this every frame).
     void Rebuild();
 
-    // What the last mesh pass did, for tests and the frame report: graphics drawn, how many of them
+    // What the last mesh pass did, for tests and benchmarks: graphics drawn, how many of them
     // populated anew (the rest kept their quads), and whether the draw list was put together again.
     struct MeshStats {
         uint64_t passes = 0;  // mesh passes so far
