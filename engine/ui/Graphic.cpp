@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/text/GlyphAtlas.h"
+
 namespace Engine::Ui {
 
 void MeshContext::AddQuad(const Vec2 corners[4], const Vec2 uv[4], const Color& color,
@@ -29,6 +31,47 @@ void MeshContext::AddRect(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Colo
     const Vec2 c[4] = {min, Vec2(max.x, min.y), max, Vec2(min.x, max.y)};
     const Vec2 uv[4] = {uvMin, Vec2(uvMax.x, uvMin.y), uvMax, Vec2(uvMin.x, uvMax.y)};
     AddQuad(c, uv, color, texture);
+}
+
+Graphic::MeshKey Graphic::KeyFor(const MeshContext& ctx) const {
+    MeshKey k;
+    k.rect = ctx.rect;
+    k.toScreen = ctx.toScreen.m;
+    k.pixelsPerUnit = ctx.pixelsPerUnit;
+    k.alpha = ctx.alpha;
+    k.clip = ctx.clip;
+    k.atlas = ctx.atlas;
+    k.fonts = ctx.fonts;
+    k.atlasGlyphs = ctx.atlas ? ctx.atlas->GlyphCount() : 0;
+    k.color = color;
+    k.tint = tint;
+    return k;
+}
+
+bool Graphic::SameKey(const MeshKey& kept, const MeshKey& now) {
+    // Glyph boxes stay where they are while the atlas grows; only a cleared one moves them.
+    return kept.rect == now.rect && kept.toScreen == now.toScreen && kept.pixelsPerUnit == now.pixelsPerUnit &&
+           kept.alpha == now.alpha && kept.clip == now.clip && kept.atlas == now.atlas && kept.fonts == now.fonts &&
+           now.atlasGlyphs >= kept.atlasGlyphs && kept.color == now.color && kept.tint == now.tint;
+}
+
+const std::vector<UiQuad>& Graphic::Mesh(const MeshContext& ctx, bool* rebuilt) {
+    const MeshKey key = KeyFor(ctx);
+    const bool stale = !meshKept || !SameKey(meshKey, key) || ContentChanged();
+    if (rebuilt) *rebuilt = stale;
+    if (!stale) return mesh;
+    mesh.clear();
+    if (ctx.alpha > 0.0f) {
+        MeshContext own = ctx;
+        own.out = &mesh;
+        Populate(own);
+    }
+    RememberContent();
+    meshKey = key;
+    // The atlas may have grown while the text was laid out: what is kept must match what comes next.
+    meshKey.atlasGlyphs = ctx.atlas ? ctx.atlas->GlyphCount() : 0;
+    meshKept = true;
+    return mesh;
 }
 
 }  // namespace Engine::Ui

@@ -54,8 +54,41 @@ public:
     // What a layout group or size fitter reads when nothing else says: negative means "no opinion".
     virtual Vec2 PreferredSize(const MeshContext&) const { return Vec2(-1); }
 
+    // The quads Populate gives for `ctx` (whose `out` is ignored), kept from the last call while
+    // neither the graphic nor its place, fade and clip have changed; `rebuilt` says whether this
+    // call populated anew. The interface asks every drawn graphic each frame, and a steady one
+    // costs a comparison of what it was drawn from.
+    const std::vector<UiQuad>& Mesh(const MeshContext& ctx, bool* rebuilt = nullptr);
+    const std::vector<UiQuad>& KeptMesh() const { return mesh; }
+    // Forgets the kept quads: the next Mesh() populates whatever it compares.
+    void SetMeshDirty() { meshKept = false; }
+
+protected:
+    // Whether what Populate reads from the graphic's own fields differs from what it read at the last
+    // RememberContent(); a subclass that keeps no record answers true, and is populated every time.
+    virtual bool ContentChanged() const { return true; }
+    virtual void RememberContent() {}
+
 private:
+    struct MeshKey {
+        UiRect rect;
+        glm::mat3 toScreen{1.0f};
+        float pixelsPerUnit = 0;
+        float alpha = 0;
+        Vec4 clip{0};
+        GlyphAtlas* atlas = nullptr;
+        const FontFamily* fonts = nullptr;
+        size_t atlasGlyphs = 0;  // the atlas's size then: fewer now means it was cleared
+        Color color{0};
+        Color tint{0};
+    };
+    MeshKey KeyFor(const MeshContext& ctx) const;
+    static bool SameKey(const MeshKey& kept, const MeshKey& now);
+
     Color tint = Colors::White;
+    std::vector<UiQuad> mesh;
+    MeshKey meshKey;
+    bool meshKept = false;
 };
 
 }  // namespace Engine::Ui

@@ -4,6 +4,32 @@
 
 namespace Engine::Ui {
 
+Image::Drawn Image::Now() const {
+    Drawn d;
+    d.sprite = sprite.get();
+    d.spriteWidth = sprite ? sprite->width : 0;
+    d.spriteHeight = sprite ? sprite->height : 0;
+    d.border = border;
+    d.pixelsPerUnitMultiplier = pixelsPerUnitMultiplier;
+    d.type = type;
+    d.fillMethod = fillMethod;
+    d.fillOrigin = fillOrigin;
+    d.fillAmount = fillAmount;
+    d.fillClockwise = fillClockwise;
+    d.fillCenter = fillCenter;
+    d.preserveAspect = preserveAspect;
+    return d;
+}
+
+bool Image::ContentChanged() const {
+    return !(Now() == drawn);
+}
+
+void Image::RememberContent() {
+    drawn = Now();
+    drawnSprite = sprite;
+}
+
 Vec2 Image::PreferredSize(const MeshContext&) const {
     if (!sprite || sprite->Empty()) return Vec2(-1);
     return Vec2(static_cast<float>(sprite->width), static_cast<float>(sprite->height)) /

@@ -46,7 +46,30 @@ public:
     void Populate(const MeshContext& ctx) override;
     Vec2 PreferredSize(const MeshContext&) const override;
 
+protected:
+    bool ContentChanged() const override;
+    void RememberContent() override;
+
 private:
+    // What the kept quads were made from.
+    struct Drawn {
+        const Engine::Image* sprite = nullptr;
+        int spriteWidth = 0, spriteHeight = 0;
+        Vec4 border{0};
+        float pixelsPerUnitMultiplier = 1.0f;
+        Type type = Type::Simple;
+        FillMethod fillMethod = FillMethod::Horizontal;
+        int fillOrigin = 0;
+        float fillAmount = 1.0f;
+        bool fillClockwise = true;
+        bool fillCenter = true;
+        bool preserveAspect = false;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn Now() const;
+    Drawn drawn;
+    ImagePtr drawnSprite;  // holds the sprite the kept quads name, so its address stays its own
+
     void PopulateSliced(const MeshContext& ctx, const Color& c) const;
     void PopulateFilled(const MeshContext& ctx, const Color& c) const;
 };

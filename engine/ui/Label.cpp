@@ -30,6 +30,31 @@ TextSettings Label::Settings(float ppu) const {
     return s;
 }
 
+bool Label::SameAsDrawn() const {
+    return drawn.text == text && drawn.fontSize == fontSize && drawn.alignH == alignH && drawn.alignV == alignV &&
+           drawn.wrap == wrap && drawn.richText == richText && drawn.bestFit == bestFit &&
+           drawn.minSize == minSize && drawn.maxSize == maxSize && drawn.lineSpacing == lineSpacing &&
+           drawn.font == font;
+}
+
+bool Label::ContentChanged() const {
+    return !SameAsDrawn();
+}
+
+void Label::RememberContent() {
+    if (drawn.text != text) drawn.text = text;
+    drawn.fontSize = fontSize;
+    drawn.alignH = alignH;
+    drawn.alignV = alignV;
+    drawn.wrap = wrap;
+    drawn.richText = richText;
+    drawn.bestFit = bestFit;
+    drawn.minSize = minSize;
+    drawn.maxSize = maxSize;
+    drawn.lineSpacing = lineSpacing;
+    drawn.font = font;
+}
+
 float Label::ResolvedFontSize() const {
     return cache.pixelsPerUnit > 0 ? cache.result.fontSize / cache.pixelsPerUnit : fontSize;
 }

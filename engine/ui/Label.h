@@ -39,7 +39,24 @@ public:
     // The size best fit chose in the last draw, in canvas units.
     float ResolvedFontSize() const;
 
+protected:
+    bool ContentChanged() const override;
+    void RememberContent() override;
+
 private:
+    // What the kept quads were made from (the rest is in the layout cache).
+    struct Drawn {
+        std::string text;
+        float fontSize = 0;
+        TextAlignH alignH = TextAlignH::Center;
+        TextAlignV alignV = TextAlignV::Middle;
+        bool wrap = true, richText = true, bestFit = false;
+        float minSize = 0, maxSize = 0, lineSpacing = 0;
+        const FontFamily* font = nullptr;
+    };
+    bool SameAsDrawn() const;
+    Drawn drawn;
+
     TextSettings Settings(float pixelsPerUnit) const;
     struct Cache {
         std::string text;

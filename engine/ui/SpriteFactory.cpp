@@ -77,20 +77,19 @@ public:
         }
     }
 
-    ImagePtr Finish(const std::string& name) const {
-        auto img = std::make_shared<Engine::Image>(w, h);
+    // Writes the layers into `out`, a picture of this painter's size.
+    void Finish(Engine::Image& out) const {
+        out.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const Vec4& p = acc[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
                 const Vec3 rgb = p.w > 1e-6f ? Vec3(p) / p.w : Vec3(base);
-                uint8_t* px = img->At(x, y);
+                uint8_t* px = out.At(x, y);
                 for (int c = 0; c < 3; ++c) px[c] = ChannelToByte(rgb[c]);
                 px[3] = ChannelToByte(p.w);
             }
         }
-        img->debugName = name;
-        img->Touch();
-        return img;
+        out.Touch();
     }
 
 private:
@@ -99,6 +98,17 @@ private:
     Color base = Colors::White;
     bool hasBase = false;
 };
+
+// A sprite of its final size whose pixels are painted on first need (Image::Paint: the renderer
+// before its first upload), so a run that shows nothing never paints. Until then `pixels` is empty.
+ImagePtr LazySprite(const std::string& name, int w, int h, std::function<void(Engine::Image&)> paint) {
+    auto img = std::make_shared<Engine::Image>();
+    img->width = w;
+    img->height = h;
+    img->debugName = name;
+    img->painter = std::move(paint);
+    return img;
+}
 
 std::string Key(const char* kind, std::initializer_list<float> values) {
     std::string k = kind;
@@ -233,20 +243,22 @@ SlicedSprite SpriteFactory::RoundedRect(float radius, float borderWidth, Color f
                                           borderColor.y, borderColor.z, borderColor.w});
     ImagePtr& slot = Cache()[key];
     if (!slot) {
-        Painter painter(size, size);
-        const Vec2 c(static_cast<float>(size) * 0.5f);
-        const Vec2 half = c;
-        if (borderWidth > 0) {
-            painter.Paint([&](Vec2 p) { return SdRoundBox(p, c, half, radius); }, borderColor);
-            painter.Paint(
-                [&](Vec2 p) {
-                    return SdRoundBox(p, c, half - Vec2(borderWidth), std::max(radius - borderWidth, 0.0f));
-                },
-                fill);
-        } else {
-            painter.Paint([&](Vec2 p) { return SdRoundBox(p, c, half, radius); }, fill);
-        }
-        slot = painter.Finish(key);
+        slot = LazySprite(key, size, size, [=](Engine::Image& out) {
+            Painter painter(size, size);
+            const Vec2 c(static_cast<float>(size) * 0.5f);
+            const Vec2 half = c;
+            if (borderWidth > 0) {
+                painter.Paint([&](Vec2 p) { return SdRoundBox(p, c, half, radius); }, borderColor);
+                painter.Paint(
+                    [&](Vec2 p) {
+                        return SdRoundBox(p, c, half - Vec2(borderWidth), std::max(radius - borderWidth, 0.0f));
+                    },
+                    fill);
+            } else {
+                painter.Paint([&](Vec2 p) { return SdRoundBox(p, c, half, radius); }, fill);
+            }
+            painter.Finish(out);
+        });
     }
     const float b = static_cast<float>(margin);
     return SlicedSprite{slot, Vec4(b)};
@@ -260,11 +272,13 @@ SlicedSprite SpriteFactory::SoftShadow(float radius, float blur, Color color) {
     const std::string key = Key("shadow", {radius, blur, color.x, color.y, color.z, color.w});
     ImagePtr& slot = Cache()[key];
     if (!slot) {
-        Painter painter(size, size);
-        const Vec2 c(static_cast<float>(size) * 0.5f);
-        // The shape's edge sits half the blur inside the image, so the fade ends at its border.
-        painter.Paint([&](Vec2 p) { return SdRoundBox(p, c, c - Vec2(blur * 0.5f), radius); }, color, blur);
-        slot = painter.Finish(key);
+        slot = LazySprite(key, size, size, [=](Engine::Image& out) {
+            Painter painter(size, size);
+            const Vec2 c(static_cast<float>(size) * 0.5f);
+            // The shape's edge sits half the blur inside the image, so the fade ends at its border.
+            painter.Paint([&](Vec2 p) { return SdRoundBox(p, c, c - Vec2(blur * 0.5f), radius); }, color, blur);
+            painter.Finish(out);
+        });
     }
     return SlicedSprite{slot, Vec4(static_cast<float>(margin))};
 }
@@ -274,10 +288,12 @@ ImagePtr SpriteFactory::Circle(int diameter, Color color) {
     const std::string key = Key("circle", {static_cast<float>(diameter), color.x, color.y, color.z, color.w});
     ImagePtr& slot = Cache()[key];
     if (!slot) {
-        Painter painter(diameter, diameter);
-        const float r = static_cast<float>(diameter) * 0.5f;
-        painter.Paint([&](Vec2 p) { return SdCircle(p, Vec2(r), r); }, color);
-        slot = painter.Finish(key);
+        slot = LazySprite(key, diameter, diameter, [=](Engine::Image& out) {
+            Painter painter(diameter, diameter);
+            const float r = static_cast<float>(diameter) * 0.5f;
+            painter.Paint([&](Vec2 p) { return SdCircle(p, Vec2(r), r); }, color);
+            painter.Finish(out);
+        });
     }
     return slot;
 }
@@ -289,12 +305,14 @@ ImagePtr SpriteFactory::Ring(int diameter, float thickness, Color color) {
         Key("ring", {static_cast<float>(diameter), thickness, color.x, color.y, color.z, color.w});
     ImagePtr& slot = Cache()[key];
     if (!slot) {
-        Painter painter(diameter, diameter);
-        const float r = static_cast<float>(diameter) * 0.5f;
-        painter.Paint(
-            [&](Vec2 p) { return std::fabs(SdCircle(p, Vec2(r), r - thickness * 0.5f)) - thickness * 0.5f; },
-            color);
-        slot = painter.Finish(key);
+        slot = LazySprite(key, diameter, diameter, [=](Engine::Image& out) {
+            Painter painter(diameter, diameter);
+            const float r = static_cast<float>(diameter) * 0.5f;
+            painter.Paint(
+                [&](Vec2 p) { return std::fabs(SdCircle(p, Vec2(r), r - thickness * 0.5f)) - thickness * 0.5f; },
+                color);
+            painter.Finish(out);
+        });
     }
     return slot;
 }
@@ -307,20 +325,20 @@ ImagePtr SpriteFactory::Gradient(int width, int height, Color from, Color to, bo
                                            from.y, from.z, from.w, to.x, to.y, to.z, to.w});
     ImagePtr& slot = Cache()[key];
     if (!slot) {
-        auto img = std::make_shared<Engine::Image>(width, height);
-        const int steps = vertical ? height : width;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const int i = vertical ? y : x;
-                const float t = steps > 1 ? static_cast<float>(i) / static_cast<float>(steps - 1) : 0.0f;
-                const Color c = Lerp(from, to, t);
-                uint8_t* px = img->At(x, y);
-                for (int k = 0; k < 4; ++k) px[k] = ChannelToByte(c[k]);
+        slot = LazySprite(key, width, height, [=](Engine::Image& out) {
+            out.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+            const int steps = vertical ? height : width;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const int i = vertical ? y : x;
+                    const float t = steps > 1 ? static_cast<float>(i) / static_cast<float>(steps - 1) : 0.0f;
+                    const Color c = Lerp(from, to, t);
+                    uint8_t* px = out.At(x, y);
+                    for (int k = 0; k < 4; ++k) px[k] = ChannelToByte(c[k]);
+                }
             }
-        }
-        img->debugName = key;
-        img->Touch();
-        slot = img;
+            out.Touch();
+        });
     }
     return slot;
 }
@@ -331,26 +349,28 @@ ImagePtr SpriteFactory::Icon(IconKind kind, int size, Color color) {
                             Key("", {static_cast<float>(size), color.x, color.y, color.z, color.w});
     ImagePtr& slot = Cache()[key];
     if (!slot) {
-        Painter painter(size, size);
-        const float half = static_cast<float>(size) * 0.5f;
-        auto unit = [half](Vec2 p) { return (p - Vec2(half)) / half; };
-        if (kind == IconKind::Coin) {
-            // Gold unless a colour is asked for, with a darker inner ring and a raised middle.
-            const Color base = color == Colors::White ? Color(1.0f, 0.78f, 0.16f, 1.0f) : color;
-            const Color dark(base.x * 0.78f, base.y * 0.7f, base.z * 0.6f, base.w);
-            painter.Paint([&](Vec2 p) { return SdCircle(unit(p), Vec2(0), 0.95f) * half; }, dark);
-            painter.Paint([&](Vec2 p) { return SdCircle(unit(p), Vec2(0), 0.82f) * half; }, base);
-            painter.Paint(
-                [&](Vec2 p) { return (std::fabs(SdCircle(unit(p), Vec2(0), 0.6f)) - 0.05f) * half; }, dark);
-            painter.Paint(
-                [&](Vec2 p) {
-                    return SdRoundBox(unit(p), Vec2(0), {0.1f, 0.32f}, 0.08f) * half;
-                },
-                dark);
-        } else {
-            painter.Paint([&](Vec2 p) { return IconDistance(kind, unit(p)) * half; }, color);
-        }
-        slot = painter.Finish(key);
+        slot = LazySprite(key, size, size, [=](Engine::Image& out) {
+            Painter painter(size, size);
+            const float half = static_cast<float>(size) * 0.5f;
+            auto unit = [half](Vec2 p) { return (p - Vec2(half)) / half; };
+            if (kind == IconKind::Coin) {
+                // Gold unless a colour is asked for, with a darker inner ring and a raised middle.
+                const Color base = color == Colors::White ? Color(1.0f, 0.78f, 0.16f, 1.0f) : color;
+                const Color dark(base.x * 0.78f, base.y * 0.7f, base.z * 0.6f, base.w);
+                painter.Paint([&](Vec2 p) { return SdCircle(unit(p), Vec2(0), 0.95f) * half; }, dark);
+                painter.Paint([&](Vec2 p) { return SdCircle(unit(p), Vec2(0), 0.82f) * half; }, base);
+                painter.Paint(
+                    [&](Vec2 p) { return (std::fabs(SdCircle(unit(p), Vec2(0), 0.6f)) - 0.05f) * half; }, dark);
+                painter.Paint(
+                    [&](Vec2 p) {
+                        return SdRoundBox(unit(p), Vec2(0), {0.1f, 0.32f}, 0.08f) * half;
+                    },
+                    dark);
+            } else {
+                painter.Paint([&](Vec2 p) { return IconDistance(kind, unit(p)) * half; }, color);
+            }
+            painter.Finish(out);
+        });
     }
     return slot;
 }

@@ -29,7 +29,11 @@ enum class IconKind {
 
 // Sprites drawn in code (the game ships no interface art): shapes from signed distances, one pixel
 // of anti-aliasing at every edge, white unless a colour is given so an Image's colour tints them.
-// Each distinct request is drawn once and then handed out from the cache.
+// Each distinct request (kind, size, colours) is one picture for the whole process, handed out from
+// the cache. A picture is painted on first need, not when asked for: it comes with its final size
+// and its painter (Engine::Image::painter), and its pixels stay empty until Paint() runs, which the
+// renderer does before its first upload. A run without a screen never paints one; code that reads a
+// sprite's pixels on the CPU calls Paint() first.
 class SpriteFactory {
 public:
     // A 9-slice panel: the image is just big enough for its corners and the border keeps them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -175,6 +176,41 @@ Vec2 UiSystem::Preferred(GameObject& go, RectTransform& rt, float ppu, bool fall
     return p;
 }
 
+UiSystem::Kind UiSystem::KindOf(Component& c) {
+    // What a component is for the layout depends on its class alone: asked once per class. The key
+    // is the class's type_info; should one class ever show two, it is only asked twice.
+    const std::type_info* type = &typeid(c);
+    // A small table by the type_info's address answers nearly every ask; the map the rest.
+    KindSlot& slot = kindSlots[(reinterpret_cast<uintptr_t>(type) >> 4) % kindSlots.size()];
+    if (slot.type == type) return slot.kind;
+    auto it = kinds.find(type);
+    Kind k = Kind::Other;
+    if (it != kinds.end()) {
+        k = it->second;
+    } else {
+        if (c.As<RectTransform>())
+            k = Kind::Rect;
+        else if (c.As<Graphic>())
+            k = Kind::Graphic;
+        else if (c.As<Selectable>())
+            k = Kind::Selectable;
+        else if (c.As<CanvasGroup>())
+            k = Kind::Group;
+        else if (c.As<LayoutGroup>())
+            k = Kind::Layout;
+        else if (c.As<ContentSizeFitter>())
+            k = Kind::Fitter;
+        else if (c.As<RectMask>())
+            k = Kind::Mask;
+        else if (c.As<Canvas>())
+            k = Kind::Canvas;
+        kinds.emplace(type, k);
+    }
+    slot.type = type;
+    slot.kind = k;
+    return k;
+}
+
 void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, bool isRoot) {
     if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
 
@@ -190,22 +226,33 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
     for (const auto& owned : go.Components()) {
         Component* c = owned.get();
         if (c->IsDestroying()) continue;
-        if (auto* r = c->As<RectTransform>())
-            rt = r;
-        else if (auto* g = c->As<Graphic>()) {
-            if (!graphic && g->Enabled()) graphic = g;
-        } else if (auto* s = c->As<Selectable>()) {
-            if (s->Enabled() && selectableCount < 4) selectables[selectableCount++] = s;
-        } else if (auto* cg = c->As<CanvasGroup>()) {
-            if (cg->Enabled()) group = cg;
-        } else if (auto* lg = c->As<LayoutGroup>()) {
-            if (lg->Enabled()) layout = lg;
-        } else if (auto* f = c->As<ContentSizeFitter>()) {
-            if (f->Enabled()) fitter = f;
-        } else if (auto* m = c->As<RectMask>()) {
-            if (m->Enabled()) mask = m;
-        } else if (auto* cv = c->As<Canvas>()) {
-            if (cv->Enabled()) canvas = cv;
+        switch (KindOf(*c)) {
+            case Kind::Rect:
+                rt = static_cast<RectTransform*>(c);
+                break;
+            case Kind::Graphic:
+                if (!graphic && c->Enabled()) graphic = static_cast<Graphic*>(c);
+                break;
+            case Kind::Selectable:
+                if (c->Enabled() && selectableCount < 4) selectables[selectableCount++] = static_cast<Selectable*>(c);
+                break;
+            case Kind::Group:
+                if (c->Enabled()) group = static_cast<CanvasGroup*>(c);
+                break;
+            case Kind::Layout:
+                if (c->Enabled()) layout = static_cast<LayoutGroup*>(c);
+                break;
+            case Kind::Fitter:
+                if (c->Enabled()) fitter = static_cast<ContentSizeFitter*>(c);
+                break;
+            case Kind::Mask:
+                if (c->Enabled()) mask = static_cast<RectMask*>(c);
+                break;
+            case Kind::Canvas:
+                if (c->Enabled()) canvas = static_cast<Canvas*>(c);
+                break;
+            case Kind::Other:
+                break;
         }
     }
 
@@ -243,8 +290,11 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
         } else {
             const Transform& t = go.GetTransform();
             const Vec3& sc = t.LocalScale();
-            toScreen = ps.parentToScreen * Affine2::Translate(pivotPos) * Affine2::Rotate(RotationZ(t)) *
-                       Affine2::Scale(Vec2(sc.x, sc.y));
+            const float turn = RotationZ(t);
+            toScreen = ps.parentToScreen * Affine2::Translate(pivotPos);
+            // Most elements neither turn nor scale: the two identity factors change nothing.
+            if (turn != 0.0f || sc.x != 1.0f || sc.y != 1.0f)
+                toScreen = toScreen * Affine2::Rotate(turn) * Affine2::Scale(Vec2(sc.x, sc.y));
         }
         rt->localToScreen = toScreen;
         rt->laidOut = true;
@@ -258,16 +308,14 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
 
     Batch& batch = batches[batchIndex];
     if (graphic && !s.culled) {
-        MeshContext ctx;
-        ctx.rect = local;
-        ctx.toScreen = toScreen;
-        ctx.pixelsPerUnit = ps.pixelsPerUnit;
-        ctx.alpha = s.alpha;
-        ctx.clip = s.clip;
-        ctx.out = &batch.quads;
-        ctx.atlas = &atlas;
-        ctx.fonts = &Fonts();
-        if (s.alpha > 0.0f) graphic->Populate(ctx);
+        DrawItem item;
+        item.graphic = graphic;
+        item.rect = local;
+        item.toScreen = toScreen;
+        item.pixelsPerUnit = ps.pixelsPerUnit;
+        item.alpha = s.alpha;
+        item.clip = s.clip;
+        batch.items.push_back(std::move(item));
         if (graphic->raycastTarget && batch.raycast) {
             HitEntry e;
             e.graphic = graphic;
@@ -308,20 +356,17 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
 UiSystem::Batch UiSystem::SpareBatch() {
     Batch b;
     if (spareBatches.empty()) return b;
-    b.quads = std::move(spareBatches.back().quads);
+    b.items = std::move(spareBatches.back().items);
     b.hits = std::move(spareBatches.back().hits);
     spareBatches.pop_back();
     return b;
 }
 
 void UiSystem::Rebuild() {
-    drawList.Clear();
-    drawList.screenWidth = static_cast<int>(screen.x);
-    drawList.screenHeight = static_cast<int>(screen.y);
     // The batches' lists keep their room for the next frame's: a steady interface asks nothing of
     // the heap.
     for (Batch& b : batches) {
-        b.quads.clear();
+        b.items.clear();
         b.hits.clear();
         spareBatches.push_back(std::move(b));
     }
@@ -377,14 +422,71 @@ void UiSystem::Rebuild() {
         if (batches[a].sortOrder != batches[b].sortOrder) return batches[a].sortOrder < batches[b].sortOrder;
         return batches[a].sequence < batches[b].sequence;
     });
+
+    meshesStale = true;
+    if (drawListRead) BuildMeshes();
+}
+
+const UiDrawList& UiSystem::DrawList() {
+    drawListRead = true;
+    if (meshesStale) BuildMeshes();
+    return drawList;
+}
+
+void UiSystem::BuildMeshes() {
+    meshesStale = false;
+    MeshStats stats;
+    stats.passes = meshStats.passes + 1;
+    // Each graphic hands over its kept quads unless something it is drawn from changed; the draw
+    // list is put together again only when one did, or when what is drawn, or its order, did.
+    std::vector<const Graphic*>& listed = listedScratch;
+    listed.clear();
+    const FontFamily& fontFamily = Fonts();
+    bool changed = drawList.screenWidth != static_cast<int>(screen.x) ||
+                   drawList.screenHeight != static_cast<int>(screen.y);
+    for (size_t i : batchOrder) {
+        for (const DrawItem& item : batches[i].items) {
+            Graphic* g = item.graphic.Get();
+            if (!g) continue;  // freed since the layout (a list asked for late)
+            MeshContext ctx;
+            ctx.rect = item.rect;
+            ctx.toScreen = item.toScreen;
+            ctx.pixelsPerUnit = item.pixelsPerUnit;
+            ctx.alpha = item.alpha;
+            ctx.clip = item.clip;
+            ctx.atlas = &atlas;
+            ctx.fonts = &fontFamily;
+            bool rebuilt = false;
+            g->Mesh(ctx, &rebuilt);
+            ++stats.graphics;
+            if (rebuilt) {
+                ++stats.rebuilt;
+                changed = true;
+            }
+            if (!changed && (listed.size() >= listedGraphics.size() || listedGraphics[listed.size()] != g))
+                changed = true;
+            listed.push_back(g);
+        }
+    }
+    if (listed.size() != listedGraphics.size()) changed = true;
+    std::swap(listedGraphics, listedScratch);
+    stats.listRebuilt = changed;
+    meshStats = stats;
+    if (!changed) return;
+
+    drawList.Clear();
+    drawList.screenWidth = static_cast<int>(screen.x);
+    drawList.screenHeight = static_cast<int>(screen.y);
     size_t total = 0;
-    for (const auto& b : batches) total += b.quads.size();
+    for (size_t i : batchOrder)
+        for (const DrawItem& item : batches[i].items)
+            if (const Graphic* g = item.graphic.Get()) total += g->KeptMesh().size();
     drawList.quads.reserve(total);
     for (size_t i : batchOrder) {
-        auto& q = batches[i].quads;
-        drawList.quads.insert(drawList.quads.end(), std::make_move_iterator(q.begin()),
-                              std::make_move_iterator(q.end()));
-        q.clear();
+        for (const DrawItem& item : batches[i].items) {
+            if (const Graphic* g = item.graphic.Get())
+                drawList.quads.insert(drawList.quads.end(), g->KeptMesh().begin(), g->KeptMesh().end());
+        }
     }
 }
 

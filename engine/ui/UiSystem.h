@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/ui/UiRect.h"
 
 namespace Engine {
+class Component;
 class GameObject;
 }
 
@@ -33,6 +37,13 @@ struct MeshContext;
 // and routines. Layout and the draw list are rebuilt in OnRender, after LateUpdate, so everything
 // the game changed this frame shows this frame. The system's Order() puts it before the renderer
 // in the render phase (renderers: use an Order() above UiSystem::RenderOrder).
+//
+// Layout runs every frame: buttons are hit, and rects read, where the game put them. Meshes are
+// made only for a draw list someone reads: asking for DrawList() once (the renderer's owner does)
+// makes every later render phase build it; until then (a run without a screen) none is built, and
+// DrawList() builds the one of the last layout when asked. Each graphic keeps its quads while it,
+// its place, fade and clip stay as they were (Graphic::Mesh), and a frame where nothing drawn
+// changed leaves the draw list as it was.
 class UiSystem final : public FrameSystem {
 public:
     static constexpr int RenderOrder = -1000;
@@ -46,9 +57,22 @@ public:
 
     void SetScreenSize(int width, int height);
     Vec2 ScreenSize() const { return screen; }
-    const UiDrawList& DrawList() const { return drawList; }
-    // Lays out and rebuilds the draw list now (the render phase does this every frame).
+    // The draw list of the last layout, its meshes built now if they were not yet. The first call
+    // marks the list as read: from then on every Rebuild() builds it (see the class comment).
+    const UiDrawList& DrawList();
+    bool DrawListRead() const { return drawListRead; }
+    // Lays out now, and rebuilds the draw list if it is read (the render phase does this every frame).
     void Rebuild();
+
+    // What the last mesh pass did, for tests and benchmarks: graphics drawn, how many of them
+    // populated anew (the rest kept their quads), and whether the draw list was put together again.
+    struct MeshStats {
+        uint64_t passes = 0;  // mesh passes so far
+        int graphics = 0;
+        int rebuilt = 0;
+        bool listRebuilt = false;
+    };
+    const MeshStats& LastMeshStats() const { return meshStats; }
 
     // Pointers in screen pixels, origin top-left, y down.
     void PointerDown(int fingerId, Vec2 screenPos);
@@ -80,13 +104,23 @@ private:
         Vec2 corners[4];
         Vec4 clip{0};
     };
+    // A graphic to draw, with what the layout said about its place.
+    struct DrawItem {
+        Ref<Graphic> graphic;
+        UiRect rect;
+        Affine2 toScreen;
+        float alpha = 1.0f;
+        Vec4 clip{0};
+        float pixelsPerUnit = 1.0f;
+    };
     struct Batch {
         int sortOrder = 0;
         uint64_t sequence = 0;
-        std::vector<UiQuad> quads;
+        std::vector<DrawItem> items;
         std::vector<HitEntry> hits;
         bool raycast = true;
     };
+    void BuildMeshes();
     Batch SpareBatch();
     std::vector<Batch> spareBatches;
     std::vector<Canvas*> rootScratch;
@@ -106,6 +140,16 @@ private:
         bool over = false;
     };
 
+    // The one part a component plays in the layout pass, by its class.
+    enum class Kind : uint8_t { Other, Rect, Graphic, Selectable, Group, Layout, Fitter, Mask, Canvas };
+    Kind KindOf(Component& c);
+    std::unordered_map<const std::type_info*, Kind> kinds;
+    struct KindSlot {
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::Other;
+    };
+    std::array<KindSlot, 64> kindSlots{};
+
     void Visit(GameObject& go, const NodeState& parent, size_t batchIndex, bool isRoot);
     Vec2 Preferred(GameObject& go, RectTransform& rt, float pixelsPerUnit, bool fallbackToSize);
     std::vector<LayoutChild> LayoutChildren(GameObject& go, float pixelsPerUnit);
@@ -114,6 +158,11 @@ private:
 
     Vec2 screen{1080.0f, 1920.0f};
     UiDrawList drawList;
+    bool drawListRead = false;
+    bool meshesStale = false;  // a layout ran since the draw list was last built
+    MeshStats meshStats;
+    std::vector<const Graphic*> listedGraphics;  // what the draw list holds, in order
+    std::vector<const Graphic*> listedScratch;
     std::vector<Batch> batches;
     std::vector<size_t> batchOrder;
     std::vector<Ref<Canvas>> canvases;

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/SpriteFactory.h"
 #include "tests/render/GlTestSupport.h"
 #include "tests/render/RenderScene.h"
 
@@ -183,6 +184,53 @@ TEST_F(RenderGoldenTest, WorldToScreenPointLandsOnTheDrawnPixelInsideTheCameraRe
         << "inside the rect, away from the dot";
     EXPECT_EQ(Pixel(shot, Width / 4, Height / 2), Vec4(0, 0, 0, 1)) << "left of the rect nothing is drawn";
     EXPECT_EQ(Pixel(shot, Width * 3 / 4, 10), Vec4(0, 0, 0, 1)) << "above the rect nothing is drawn";
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Interface sprites wait for their first upload to be painted: the renderer paints one when it
+// first draws it, once, into the picture it then shows.
+TEST_F(RenderGoldenTest, AnInterfaceSpriteIsPaintedAtItsFirstUploadAndShowsItsPicture) {
+    Camera* cam = world->CreateObject("Cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Colors::Black;
+    Ui::SpriteFactory::ClearCache();
+    ImagePtr disc = Ui::SpriteFactory::Circle(64, Colors::Green);
+    ASSERT_FALSE(disc->Painted());
+
+    RenderFrame();  // not drawn yet: still not painted
+    EXPECT_FALSE(disc->Painted());
+
+    ui.screenWidth = Width;
+    ui.screenHeight = Height;
+    UiQuad q;
+    q.corners[0] = Vec2(0, 0);
+    q.corners[1] = Vec2(128, 0);
+    q.corners[2] = Vec2(128, 128);
+    q.corners[3] = Vec2(0, 128);
+    q.uv[1] = Vec2(1, 0);
+    q.uv[2] = Vec2(1, 1);
+    q.uv[3] = Vec2(0, 1);
+    q.texture = disc;
+    ui.quads.push_back(q);
+    // Within a step of the 8-bit channels: the texture is filtered between its texels.
+    auto near = [](Vec4 a, Vec4 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec4(2.0f / 255.0f))); };
+    Image shot = RenderFrame();
+    ASSERT_TRUE(disc->Painted());
+    const uint64_t version = disc->version;
+    EXPECT_TRUE(near(Pixel(shot, 64, 64), Vec4(0, 1, 0, 1)));  // the disc's middle
+    EXPECT_TRUE(near(Pixel(shot, 3, 3), Vec4(0, 0, 0, 1)));    // outside it, in the cut-away corner
+
+    // The same request is the same painted picture; drawing it again paints nothing.
+    EXPECT_EQ(Ui::SpriteFactory::Circle(64, Colors::Green), disc);
+    shot = RenderFrame();
+    EXPECT_EQ(disc->version, version);
+    EXPECT_TRUE(near(Pixel(shot, 64, 64), Vec4(0, 1, 0, 1)));
+    ui.quads.clear();
 }
 
 }  // namespace

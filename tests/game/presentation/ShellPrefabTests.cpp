@@ -51,6 +51,41 @@ TEST_F(ShellPrefabTest, TheGameCanvasFillsEveryReferenceAndPutsTheFaderOnTop) {
     EXPECT_EQ(Engine::World::Current().Find<VantorCore::IFadeTiming>(), ui->fader->GetComponent<VantorCore::Fader>());
 }
 
+// Without a screen the game screens are laid out and played through, and no sprite is painted
+// nor kept in memory: every picture waits for a renderer to upload it. Drawing them paints them.
+TEST_F(ShellPrefabTest, WithoutAScreenNoSpriteIsPaintedUntilTheListIsDrawn) {
+    Engine::Ui::SpriteFactory::ClearCache();
+    Engine::Instantiate(Game::ShellPrefabs::GameCanvas);
+    auto* ui = world->Find<Game::UIManager>();
+    ASSERT_NE(ui, nullptr);
+    ui->Initialize();
+    for (int panel = 0; panel < 3; ++panel) {
+        if (panel == 0) ui->ShowInGameUI();
+        if (panel == 1) ui->ShowWinCase();
+        if (panel == 2) ui->ShowFailCase();
+        Frames(30);
+    }
+    std::vector<Engine::ImagePtr> sprites;
+    for (Engine::Ui::Image* image : ui->GetGameObject().GetComponentsInChildren<Engine::Ui::Image>(true))
+        if (image->sprite) sprites.push_back(image->sprite);
+    ASSERT_GT(sprites.size(), 10u);
+    for (const Engine::ImagePtr& sprite : sprites) {
+        SCOPED_TRACE(sprite->debugName);
+        EXPECT_FALSE(sprite->Painted());
+        EXPECT_TRUE(sprite->pixels.empty());
+    }
+    EXPECT_FALSE(Ui().DrawListRead());
+    // The draw list names the sprites a renderer would then paint, and they paint to their size.
+    size_t painted = 0;
+    for (const Engine::UiQuad& q : Ui().DrawList().quads) {
+        if (!q.texture || q.texture->Painted()) continue;  // text pages are drawn as glyphs arrive
+        q.texture->Paint();
+        EXPECT_EQ(q.texture->pixels.size(), static_cast<size_t>(q.texture->width * q.texture->height * 4));
+        ++painted;
+    }
+    EXPECT_GT(painted, 5u);
+}
+
 // The vibration switch of the layout without a settings panel looks like the gear beside it: a
 // white icon on the HUD disc, the icon being what the start-up wiring greys out. With a settings
 // panel in the build the switch is the panel's, and the HUD has none.
@@ -98,6 +133,7 @@ TEST_F(ShellPrefabTest, ScreensFitSmallPortraitAndLandscapeWindows) {
     };
     const Screen screens[] = {{540, 1170}, {1080, 1920}, {1280, 720}};
     Engine::Instantiate(Game::ShellPrefabs::GameCanvas);
+    Ui().DrawList();  // drawn, as in a window: text is laid out where it is drawn
     auto* ui = world->Find<Game::UIManager>();
     ui->Initialize();
     for (const Screen& s : screens) {

@@ -200,6 +200,7 @@ TEST_F(SettingsTest, EnteringTheStoreHidesThePanel) {
 
 TEST_F(SettingsTest, ThePanelFitsAndReadsOnSmallPortraitAndLandscapeScreens) {
     StartAndOpen();
+    Ui().DrawList();  // drawn, as in a window: text is laid out where it is drawn
     struct Screen {
         int w, h;
     };
@@ -234,6 +235,7 @@ TEST_F(SettingsTest, ThePanelFitsAndReadsOnSmallPortraitAndLandscapeScreens) {
 // caption ("VIBRATION") too; the rows stand the same distance apart.
 TEST_F(SettingsTest, EveryRowKeepsTheSameGapsBetweenBadgeCaptionAndSwitch) {
     StartAndOpen();
+    Ui().DrawList();  // drawn, as in a window: text is laid out where it is drawn
     struct Screen {
         int w, h;
     };
