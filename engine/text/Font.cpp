@@ -136,7 +136,7 @@ float Font::Kerning(int leftGlyph, int rightGlyph, float pixelSize) const {
            ScaleForSize(pixelSize);
 }
 
-Font::Bitmap Font::Rasterize(int glyph, float pixelSize) const {
+Font::Bitmap Font::Box(int glyph, float pixelSize) const {
     Bitmap bm;
     const float s = ScaleForSize(pixelSize);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -145,12 +145,21 @@ Font::Bitmap Font::Rasterize(int glyph, float pixelSize) const {
     bm.height = y1 - y0;
     bm.offsetX = x0;
     bm.offsetY = y0;
-    if (bm.width <= 0 || bm.height <= 0) {
-        bm.width = bm.height = 0;
-        return bm;
-    }
+    if (bm.width <= 0 || bm.height <= 0) bm.width = bm.height = 0;
+    return bm;
+}
+
+void Font::RasterizeInto(int glyph, float pixelSize, uint8_t* out, int width, int height, int stride) const {
+    if (!out || width <= 0 || height <= 0) return;
+    const float s = ScaleForSize(pixelSize);
+    stbtt_MakeGlyphBitmap(&impl->info, out, width, height, stride, s, s, glyph);
+}
+
+Font::Bitmap Font::Rasterize(int glyph, float pixelSize) const {
+    Bitmap bm = Box(glyph, pixelSize);
+    if (bm.width <= 0 || bm.height <= 0) return bm;
     bm.alpha.assign(static_cast<size_t>(bm.width) * static_cast<size_t>(bm.height), 0);
-    stbtt_MakeGlyphBitmap(&impl->info, bm.alpha.data(), bm.width, bm.height, bm.width, s, s, glyph);
+    RasterizeInto(glyph, pixelSize, bm.alpha.data(), bm.width, bm.height, bm.width);
     return bm;
 }
 

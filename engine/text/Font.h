@@ -18,7 +18,7 @@ struct FontMetrics {
 // A TrueType face held in memory. Sizes are em sizes in pixels (a 32 px font has a 32 px em), the
 // way interface designers give font sizes. A Font is immutable once loaded, so one face can be
 // shared by every label and by the glyph atlas.
-class Font {
+class Font : public std::enable_shared_from_this<Font> {
 public:
     ~Font();
     Font(const Font&) = delete;
@@ -51,6 +51,10 @@ public:
         std::vector<uint8_t> alpha;
     };
     Bitmap Rasterize(int glyph, float pixelSize) const;
+    // The box Rasterize would give (alpha left empty): enough to lay text out and place the glyph.
+    Bitmap Box(int glyph, float pixelSize) const;
+    // Rasterises into rows already allocated, `stride` bytes apart, of at least Box's size.
+    void RasterizeInto(int glyph, float pixelSize, uint8_t* out, int width, int height, int stride) const;
 
 private:
     Font();
