@@ -26,7 +26,9 @@ public:
 
     // Null with a message in `error` when the file is missing, unreadable or not a usable TrueType
     // font. The table directory is checked before the rasteriser sees the bytes, because it trusts
-    // offsets blindly and a damaged file would otherwise read out of bounds.
+    // offsets blindly and a damaged file would otherwise read out of bounds. A file already loaded
+    // (and not changed since) gives the same Font while anyone holds it, so it is read once. The
+    // file is mapped, not copied, where the system allows: only the parts used take memory.
     static std::shared_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
     static std::shared_ptr<Font> FromMemory(std::vector<uint8_t> bytes, std::string name,
                                             std::string* error = nullptr);
@@ -59,6 +61,7 @@ public:
 private:
     Font();
     struct Impl;
+    static std::shared_ptr<Font> Adopt(std::unique_ptr<Impl> impl, std::string name, std::string* error);
     std::unique_ptr<Impl> impl;
     std::string name;
     uint64_t id = 0;

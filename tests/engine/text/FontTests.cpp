@@ -63,6 +63,45 @@ TEST(Font, LoadsTheBundledFaces) {
     EXPECT_GT(family.bold->Advance(gBold, 32), family.regular->Advance(gRegular, 32));  // bold is wider
 }
 
+// The interface and the world labels load the same files: each is read once and shared while held,
+// and a file replaced on disk since is read anew.
+TEST(Font, AFileLoadedAgainIsSharedUntilItIsReplaced) {
+    auto a = Font::Load(Regular);
+    auto b = Font::Load(Regular);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    auto first = Engine::FontFamily::LoadDefault(FontsDir);
+    auto second = Engine::FontFamily::LoadDefault(FontsDir);
+    EXPECT_EQ(first.regular, a);
+    EXPECT_EQ(first.bold, second.bold);
+
+    TempDir dir;
+    const std::string copy = dir.Write("face.ttf", ReadAll(Regular));
+    auto fromCopy = Font::Load(copy);
+    ASSERT_NE(fromCopy, nullptr);
+    EXPECT_NE(fromCopy, a);  // another file is another face
+    const float regularW = fromCopy->Advance(fromCopy->GlyphIndex(U'W'), 32);
+    EXPECT_EQ(Font::Load(copy), fromCopy);
+
+    // Replaced as files are updated (written beside and renamed over): the next load reads the new
+    // face; the one still held keeps its own bytes.
+    const std::string beside = dir.Write("face.ttf.new", ReadAll(FontsDir + "/DejaVuSans-Bold.ttf"));
+    fs::rename(beside, copy);
+    auto replaced = Font::Load(copy);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced, fromCopy);
+    EXPECT_NE(replaced->Id(), fromCopy->Id());
+    EXPECT_GT(replaced->Advance(replaced->GlyphIndex(U'W'), 32), regularW);
+    EXPECT_EQ(fromCopy->Advance(fromCopy->GlyphIndex(U'W'), 32), regularW);
+
+    // Once nobody holds a face, loading it again makes a new one.
+    const uint64_t heldId = replaced->Id();
+    replaced.reset();
+    auto again = Font::Load(copy);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->Id(), heldId);
+}
+
 TEST(Font, KerningTightensKnownPairs) {
     auto f = Font::Load(Regular);
     ASSERT_NE(f, nullptr);
