@@ -73,7 +73,33 @@ struct Image {
         std::function<void(Image&)> paint = std::move(painter);
         painter = nullptr;
         paint(*this);
+        if (released) {  // painted again, not changed: a texture made before the release is current
+            released = false;
+            version = releasedVersion;
+        }
+        if (releaseAfterUpload) repaint = std::move(paint);
     }
+
+    // For a picture whose painter paints all of it each time it runs, and whose pixels nobody edits
+    // afterwards: once the renderer has the picture in a texture it lets the pixels go, and the
+    // painter paints them again for whoever asks next (Paint(), as for any painted picture): a
+    // reader, or a renderer that must upload it again. Size and version stay as they were.
+    bool releaseAfterUpload = false;
+    bool PixelsReleased() const { return released; }
+    // Lets the pixels go if the picture can be painted again; false (nothing done) otherwise.
+    bool ReleasePixels() {
+        if (!releaseAfterUpload || !repaint || painter) return false;
+        std::vector<uint8_t>().swap(pixels);
+        painter = repaint;
+        releasedVersion = version;
+        released = true;
+        return true;
+    }
+
+private:
+    std::function<void(Image&)> repaint;  // the painter that ran last, kept to paint again
+    uint64_t releasedVersion = 0;
+    bool released = false;
 };
 
 using ImagePtr = std::shared_ptr<Image>;

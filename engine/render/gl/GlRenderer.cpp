@@ -234,8 +234,15 @@ struct Renderer::Impl {
 
     // The white texture stands in for a missing or malformed image.
     TextureGpu& EnsureTexture(const ImagePtr& image) {
-        if (image) image->Paint();  // a picture painted on first need
-        if (!image || !image->HasPixels()) return white;
+        if (!image) return white;
+        if (image->PixelsReleased()) {  // its pixels live in the texture alone while it is current
+            auto it = textures.find(image.get());
+            if (it != textures.end() && it->second.id != 0 && it->second.version == image->version &&
+                it->second.owner.lock() == image)
+                return it->second;
+        }
+        image->Paint();  // a picture painted on first need
+        if (!image->HasPixels()) return white;
         TextureGpu& t = textures[image.get()];
         if (t.id != 0 && t.owner.lock() != image) {  // an old image freed and its address reused
             glDeleteTextures(1, &t.id);
@@ -294,6 +301,7 @@ struct Renderer::Impl {
             t.height = image->height;
             t.format = image->format;
             t.version = image->version;
+            image->ReleasePixels();  // only a picture that asked for it and can be painted again
         }
         return t;
     }
