@@ -127,7 +127,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
         SetError(error, "font '" + path + "' could not be opened (missing or unreadable)");
         return nullptr;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         SetError(error, "font '" + path + "' could not be read (not a regular file)");
@@ -189,7 +189,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     const std::streamoff end = in.tellg();
     in.seekg(0);
     std::vector<uint8_t> bytes(end > 0 ? static_cast<size_t>(end) : 0);
-    if (!bytes.empty()) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!bytes.empty())
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.bad() || (!bytes.empty() && !in)) {
         SetError(error, "font '" + path + "' could not be read");
         return nullptr;

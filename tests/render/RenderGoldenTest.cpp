@@ -177,7 +177,8 @@ TEST_F(RenderGoldenTest, ReleasedPixelsAreUploadedAgainByANewRendererAndRepainte
     };
     released->releaseAfterUpload = true;
     auto kept = std::make_shared<Image>(2, 2);
-    for (size_t i = 0; i < kept->pixels.size(); i += 4) kept->pixels[i + 1] = kept->pixels[i + 3] = 255;  // green
+    for (size_t i = 0; i < kept->pixels.size(); i += 4)
+        kept->pixels[i + 1] = kept->pixels[i + 3] = 255;  // green
     kept->Touch();
     kept->releaseAfterUpload = true;  // no painter: nothing could paint it again, so it stays
 
