@@ -198,6 +198,7 @@ struct Renderer::Impl {
     }
 
     MeshGpu& EnsureMesh(const std::shared_ptr<Mesh>& m) {
+        m->Build();  // a stand-in made on first need
         MeshGpu& g = meshes[m->Id()];
         if (g.vao == 0) {
             glGenVertexArrays(1, &g.vao);
@@ -473,6 +474,7 @@ void Renderer::Render() {
         const Frustum frustum = Frustum::FromMatrix(viewProj);
         for (MeshRenderer* mr : RenderRegistry<MeshRenderer>::Items()) {
             const MeshPtr& m = mr->GetMesh();
+            if (m) m->Build();  // a mesh made on first need
             if (!m || m->indices.empty()) continue;
             const Mat4& model = mr->GetTransform().LocalToWorldMatrix();
             const Bounds& bounds = m->GetBounds();
