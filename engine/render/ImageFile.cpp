@@ -7,16 +7,23 @@
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+#include <vector>
 
 namespace Engine {
 
 bool SavePng(const std::string& path, const Image& image, std::string* error) {
-    if (image.Empty() ||
-        image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-        if (error) *error = "cannot save an empty or short image to " + path;
+    if (!image.HasPixels()) {
+        if (error) *error = "cannot save an empty, short or unpainted image to " + path;
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+    std::vector<uint8_t> rgba;
+    const uint8_t* data = image.pixels.data();
+    if (image.format == ImageFormat::Coverage) {  // saved as it draws: white with the coverage as alpha
+        rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 255);
+        for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = image.pixels[i];
+        data = rgba.data();
+    }
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, data, image.width * 4)) {
         if (error) *error = "could not write " + path;
         return false;
     }

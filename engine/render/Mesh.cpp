@@ -18,7 +18,16 @@ void Mesh::MarkChanged() {
     ++version;
 }
 
+void Mesh::Build() {
+    if (!builder) return;
+    std::function<void(Mesh&)> build = std::move(builder);
+    builder = nullptr;
+    build(*this);
+    MarkChanged();
+}
+
 SubMesh Mesh::GetSubMesh(int index) const {
+    BuildIfLater();
     if (subMeshes.empty()) return SubMesh{0, static_cast<uint32_t>(indices.size())};
     if (index < 0 || index >= static_cast<int>(subMeshes.size())) return SubMesh{};
     return subMeshes[static_cast<size_t>(index)];
@@ -51,6 +60,7 @@ const MeshPtr& LodForScreenSize(const MeshPtr& mesh, float pixels) {
 }
 
 bool Mesh::HasFlatFaces(int subMesh) const {
+    BuildIfLater();
     return subMesh >= 0 && subMesh < static_cast<int>(flatFaces.size()) &&
            flatFaces[static_cast<size_t>(subMesh)];
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,19 +48,36 @@ public:
     // Coarser and coarser stand-ins, with falling thresholds; empty draws this mesh at any size.
     std::vector<MeshLod> lods;
 
+    // A mesh made on first need (a road in a run with no screen is never drawn): `builder` fills
+    // vertices, indices and submeshes, and runs once, when the mesh is first asked for its bounds,
+    // submeshes or faces, or by Build(); whoever reads the vertex or index lists directly calls
+    // Build() first (the renderer does).
+    std::function<void(Mesh&)> builder;
+    bool Built() const { return !builder; }
+    void Build();
+
     uint64_t Id() const { return id; }
     uint64_t Version() const { return version; }
     // Call after editing vertices or indices: refreshes the bounds and asks for a new upload.
     void MarkChanged();
 
-    int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
+    int SubMeshCount() const {
+        BuildIfLater();
+        return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size());
+    }
     SubMesh GetSubMesh(int index) const;
-    const Bounds& GetBounds() const { return bounds; }
+    const Bounds& GetBounds() const {
+        BuildIfLater();
+        return bounds;
+    }
     // True when every triangle of the submesh has one normal at all three corners (boxes, a flat
     // road), as of the last MarkChanged: its light is then the same over each triangle and can be
     // worked out per corner instead of per pixel.
     bool HasFlatFaces(int subMesh) const;
-    size_t TriangleCount() const { return indices.size() / 3; }
+    size_t TriangleCount() const {
+        BuildIfLater();
+        return indices.size() / 3;
+    }
 
     // Appends a vertex and returns its index.
     uint32_t AddVertex(const Vec3& p, const Vec3& n, const Vec2& uv);
@@ -68,6 +86,11 @@ public:
     void AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 
 private:
+    // Meshes live behind shared pointers to non-const meshes, so building from a const accessor
+    // changes an object that is not const itself.
+    void BuildIfLater() const {
+        if (builder) const_cast<Mesh*>(this)->Build();
+    }
     void RecalculateBounds();
     void RecalculateFlatFaces();
     uint64_t id;

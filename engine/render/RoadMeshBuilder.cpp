@@ -73,6 +73,12 @@ MeshPtr RoadMeshBuilder::Build(const std::vector<RoadFrame>& frames) const {
     return mesh;
 }
 
+MeshPtr RoadMeshBuilder::BuildLater(std::vector<RoadFrame> frames) const {
+    auto mesh = std::make_shared<Mesh>("Road");
+    mesh->builder = [builder = *this, frames = std::move(frames)](Mesh& m) { builder.BuildInto(m, frames); };
+    return mesh;
+}
+
 void RoadMeshBuilder::BuildInto(Mesh& m, const std::vector<RoadFrame>& given) const {
     std::vector<RoadFrame> extended;
     if (settings.leadIn > 0 && given.size() >= 2) {

@@ -42,6 +42,8 @@ public:
 
     // Fewer than two frames gives an empty mesh with both submeshes present (and empty).
     MeshPtr Build(const std::vector<RoadFrame>& frames) const;
+    // The same mesh, made on first need (Mesh::builder): a run with no screen never makes it.
+    MeshPtr BuildLater(std::vector<RoadFrame> frames) const;
     // Rebuilds into an existing mesh (same id, new version), for roads edited at run time.
     void BuildInto(Mesh& mesh, const std::vector<RoadFrame>& frames) const;
 

@@ -18,7 +18,7 @@ struct FontMetrics {
 // A TrueType face held in memory. Sizes are em sizes in pixels (a 32 px font has a 32 px em), the
 // way interface designers give font sizes. A Font is immutable once loaded, so one face can be
 // shared by every label and by the glyph atlas.
-class Font {
+class Font : public std::enable_shared_from_this<Font> {
 public:
     ~Font();
     Font(const Font&) = delete;
@@ -26,7 +26,9 @@ public:
 
     // Null with a message in `error` when the file is missing, unreadable or not a usable TrueType
     // font. The table directory is checked before the rasteriser sees the bytes, because it trusts
-    // offsets blindly and a damaged file would otherwise read out of bounds.
+    // offsets blindly and a damaged file would otherwise read out of bounds. A file already loaded
+    // (and not changed since) gives the same Font while anyone holds it, so it is read once. The
+    // file is mapped, not copied, where the system allows: only the parts used take memory.
     static std::shared_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
     static std::shared_ptr<Font> FromMemory(std::vector<uint8_t> bytes, std::string name,
                                             std::string* error = nullptr);
@@ -51,10 +53,15 @@ public:
         std::vector<uint8_t> alpha;
     };
     Bitmap Rasterize(int glyph, float pixelSize) const;
+    // The box Rasterize would give (alpha left empty): enough to lay text out and place the glyph.
+    Bitmap Box(int glyph, float pixelSize) const;
+    // Rasterises into rows already allocated, `stride` bytes apart, of at least Box's size.
+    void RasterizeInto(int glyph, float pixelSize, uint8_t* out, int width, int height, int stride) const;
 
 private:
     Font();
     struct Impl;
+    static std::shared_ptr<Font> Adopt(std::unique_ptr<Impl> impl, std::string name, std::string* error);
     std::unique_ptr<Impl> impl;
     std::string name;
     uint64_t id = 0;

@@ -26,16 +26,22 @@ float GlyphAtlas::RasterSizeFor(float pixelSize) {
 }
 
 void GlyphAtlas::NewPage() {
-    auto image = std::make_shared<Image>(pageSize, pageSize);
-    // White everywhere so filtering at glyph edges blends towards white, not black.
-    for (size_t i = 0; i < image->pixels.size(); i += 4) {
-        image->pixels[i] = image->pixels[i + 1] = image->pixels[i + 2] = 255;
-    }
+    ImagePtr image = Image::Unpainted(pageSize, pageSize, ImageFormat::Coverage);
     image->debugName = "GlyphAtlas page " + std::to_string(pages.size());
-    image->Touch();
     ++version;
     pages.push_back(std::move(image));
+    pending.push_back(std::make_shared<Pending>());
     shelfX = shelfY = shelfHeight = 0;
+}
+
+void GlyphAtlas::PaintPage(Image& page, Pending& work) {
+    if (!page.HasPixels()) page.pixels.assign(page.ByteSize(), 0);
+    for (const PendingGlyph& g : work) {
+        if (g.x < 0 || g.y < 0 || g.x + g.width > page.width || g.y + g.height > page.height) continue;
+        g.font->RasterizeInto(g.glyph, g.size, page.At(g.x, g.y), g.width, g.height, page.width);
+    }
+    work.clear();
+    page.Touch();
 }
 
 bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
@@ -64,21 +70,17 @@ const AtlasGlyph& GlyphAtlas::Get(const Font& font, int glyph, float pixelSize) 
 
     AtlasGlyph g;
     g.rasterSize = raster;
-    Font::Bitmap bm = font.Rasterize(glyph, raster);
-    g.offsetX = bm.offsetX;
-    g.offsetY = bm.offsetY;
-    g.width = bm.width;
-    g.height = bm.height;
-    if (bm.width > 0 && bm.height > 0 && Place(bm.width, bm.height, g.page, g.x, g.y)) {
-        Image& img = *pages[static_cast<size_t>(g.page)];
-        for (int row = 0; row < bm.height; ++row) {
-            for (int col = 0; col < bm.width; ++col) {
-                img.At(g.x + col, g.y + row)[3] =
-                    bm.alpha[static_cast<size_t>(row) * static_cast<size_t>(bm.width) +
-                             static_cast<size_t>(col)];
-            }
-        }
-        img.Touch();
+    const Font::Bitmap box = font.Box(glyph, raster);
+    g.offsetX = box.offsetX;
+    g.offsetY = box.offsetY;
+    g.width = box.width;
+    g.height = box.height;
+    if (box.width > 0 && box.height > 0 && Place(box.width, box.height, g.page, g.x, g.y)) {
+        const size_t index = static_cast<size_t>(g.page);
+        std::shared_ptr<Pending> work = pending[index];
+        work->push_back(PendingGlyph{font.shared_from_this(), glyph, raster, g.x, g.y, g.width, g.height});
+        Image& page = *pages[index];
+        if (!page.painter) page.painter = [work](Image& img) { PaintPage(img, *work); };
         ++version;
         const float inv = 1.0f / static_cast<float>(pageSize);
         g.uvMin = Vec2(static_cast<float>(g.x), static_cast<float>(g.y)) * inv;
@@ -92,6 +94,7 @@ const AtlasGlyph& GlyphAtlas::Get(const Font& font, int glyph, float pixelSize) 
 void GlyphAtlas::Clear() {
     glyphs.clear();
     pages.clear();
+    pending.clear();
     shelfX = shelfY = shelfHeight = 0;
     ++version;
 }

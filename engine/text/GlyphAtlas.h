@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -20,11 +21,16 @@ struct AtlasGlyph {
     Vec2 uvMin{0}, uvMax{0};
 };
 
-// Glyphs rasterised on demand into RGBA pages (white, coverage in alpha). A glyph is made at the
-// smallest of a few raster sizes that is at least the size asked for and drawn scaled down from it,
-// so a label animating its size does not fill the atlas with one copy per size. When a page is
-// full a new page starts: existing glyphs never move, so quads made earlier in the frame stay valid.
-// Each page's Image version moves on whenever pixels are added, for the renderer to re-upload.
+// Glyphs placed on demand on coverage pages (one byte a pixel, drawn as white with it as alpha). A
+// glyph is made at the smallest of a few raster sizes that is at least the size asked for and drawn
+// scaled down from it, so a label animating its size does not fill the atlas with one copy per size.
+// When a page is full a new page starts: existing glyphs never move, so quads made earlier in the
+// frame stay valid.
+//
+// Laying text out needs only each glyph's box, so Get() places the box and leaves the pixels for
+// later: a page is an Image painted on first need (Image::Paint, which the renderer calls before
+// an upload), and painting rasterises the glyphs placed since the last time. A run with no screen
+// never allocates or rasterises a page. A page's version moves on when it is painted.
 class GlyphAtlas {
 public:
     explicit GlyphAtlas(int pageSize = 1024);
@@ -56,11 +62,23 @@ private:
             return static_cast<size_t>(h);
         }
     };
+    // Glyphs placed on a page and not rasterised yet; shared with the page's painter, which may run
+    // after the atlas is gone (a draw list still holding the page).
+    struct PendingGlyph {
+        std::shared_ptr<const Font> font;
+        int glyph = 0;
+        float size = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    using Pending = std::vector<PendingGlyph>;
+    static void PaintPage(Image& page, Pending& pending);
+
     bool Place(int w, int h, int& page, int& x, int& y);
     void NewPage();
 
     int pageSize;
     std::vector<ImagePtr> pages;
+    std::vector<std::shared_ptr<Pending>> pending;  // one per page
     std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     uint64_t version = 0;

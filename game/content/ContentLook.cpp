@@ -81,8 +81,9 @@ Engine::MeshRenderer& AddRoadMesh(Engine::GameObject& road, const Engine::Spline
     for (const auto& s : samples) frames.push_back(Engine::RoadFrame{s.position + s.up * lift, s.right, s.up, width});
     Engine::RoadMeshSettings settings;
     settings.leadIn = leadIn;
-    auto* renderer = road.AddComponent<Engine::MeshRenderer>(Engine::RoadMeshBuilder(settings).Build(frames),
-                                                             slots.front());
+    // Made when first drawn: a run with no screen never builds the road's triangles.
+    auto* renderer = road.AddComponent<Engine::MeshRenderer>(
+        Engine::RoadMeshBuilder(settings).BuildLater(std::move(frames)), slots.front());
     renderer->SetMaterials(std::move(slots));
     return *renderer;
 }

@@ -161,6 +161,84 @@ TEST_F(RenderGoldenTest, ReplacedMaterialSlotAndRetouchedImageShowNextFrame) {
     EXPECT_EQ(Pixel(shot, 15, 10), Vec4(0, 0, 1, 1));
 }
 
+// A painted picture that asks for it gives its pixels up once it is in a texture; it keeps drawing,
+// a new renderer (a new context) paints and uploads it again, and a reader painting it gets the
+// same pixels back. A picture that did not ask keeps its pixels.
+TEST_F(RenderGoldenTest, ReleasedPixelsAreUploadedAgainByANewRendererAndRepaintedForAReader) {
+    Camera* cam = world->CreateObject("Cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Colors::Black;
+    int paints = 0;
+    auto released = Image::Unpainted(2, 2);
+    released->painter = [&paints](Image& img) {
+        ++paints;
+        img.pixels.assign(img.ByteSize(), 0);
+        for (size_t i = 0; i < img.pixels.size(); i += 4) img.pixels[i] = img.pixels[i + 3] = 255;  // red
+        img.Touch();
+    };
+    released->releaseAfterUpload = true;
+    auto kept = std::make_shared<Image>(2, 2);
+    for (size_t i = 0; i < kept->pixels.size(); i += 4)
+        kept->pixels[i + 1] = kept->pixels[i + 3] = 255;  // green
+    kept->Touch();
+    kept->releaseAfterUpload = true;  // no painter: nothing could paint it again, so it stays
+
+    ui.screenWidth = Width;
+    ui.screenHeight = Height;
+    auto quad = [](float x, const ImagePtr& texture) {
+        UiQuad q;
+        q.corners[0] = Vec2(x, 0);
+        q.corners[1] = Vec2(x + 20, 0);
+        q.corners[2] = Vec2(x + 20, 20);
+        q.corners[3] = Vec2(x, 20);
+        q.uv[1] = Vec2(1, 0);
+        q.uv[2] = Vec2(1, 1);
+        q.uv[3] = Vec2(0, 1);
+        q.texture = texture;
+        return q;
+    };
+    ui.quads.push_back(quad(0, released));
+    ui.quads.push_back(quad(40, kept));
+
+    Image shot = RenderFrame();
+    EXPECT_EQ(Pixel(shot, 10, 10), Vec4(1, 0, 0, 1));
+    EXPECT_EQ(Pixel(shot, 50, 10), Vec4(0, 1, 0, 1));
+    EXPECT_TRUE(released->pixels.empty());
+    EXPECT_TRUE(released->PixelsReleased());
+    EXPECT_EQ(kept->pixels.size(), kept->ByteSize());
+    const uint64_t version = released->version;
+
+    shot = RenderFrame();  // drawn from the texture, not painted again
+    EXPECT_EQ(Pixel(shot, 10, 10), Vec4(1, 0, 0, 1));
+    EXPECT_EQ(paints, 1);
+
+    // A new renderer has no texture of it: it paints it again, uploads it and lets it go again.
+    world.reset();
+    world = std::make_unique<World>();
+    renderer = &world->AddSystem<Renderer>(*platform->Gl());
+    renderer->SetUiDrawList(&ui);
+    Camera* cam2 = world->CreateObject("Cam")->AddComponent<Camera>();
+    cam2->clearFlags = CameraClearFlags::SolidColor;
+    cam2->backgroundColor = Colors::Black;
+    shot = RenderFrame();
+    EXPECT_EQ(Pixel(shot, 10, 10), Vec4(1, 0, 0, 1));
+    EXPECT_EQ(Pixel(shot, 50, 10), Vec4(0, 1, 0, 1));
+    EXPECT_EQ(paints, 2);
+    EXPECT_TRUE(released->pixels.empty());
+
+    // A reader paints it as it would any painted picture, and finds it as it was.
+    EXPECT_FALSE(released->Painted());
+    released->Paint();
+    EXPECT_EQ(paints, 3);
+    ASSERT_TRUE(released->HasPixels());
+    EXPECT_EQ(released->At(1, 1)[0], 255);
+    EXPECT_EQ(released->At(1, 1)[1], 0);
+    EXPECT_EQ(released->version, version);  // the same picture: nothing to upload again
+    shot = RenderFrame();
+    EXPECT_EQ(Pixel(shot, 10, 10), Vec4(1, 0, 0, 1));
+    EXPECT_EQ(paints, 3);
+}
+
 TEST_F(RenderGoldenTest, WorldToScreenPointLandsOnTheDrawnPixelInsideTheCameraRect) {
     Camera* cam = world->CreateObject("Cam")->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;

@@ -162,6 +162,52 @@ std::vector<MergeCase> MergeCases() {
     return cases;
 }
 
+// A road made on first need holds no triangles until something asks for them (a renderer, or its
+// bounds, submeshes or faces), and then is the mesh Build makes from the same frames.
+TEST(RoadMeshTest, ARoadMadeLaterHoldsNothingUntilAskedAndThenMatchesOneMadeAtOnce) {
+    std::vector<RoadFrame> frames = StraightFrames(12, 3.0f, 6.0f);
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i].position.x = std::sin(static_cast<float>(i) * 0.4f) * 4.0f;
+    RoadMeshSettings s;
+    s.leadIn = 5.0f;
+    const RoadMeshBuilder builder(s);
+    const MeshPtr now = builder.Build(frames);
+
+    struct Ask {
+        const char* what;
+        void (*ask)(Mesh&);
+    };
+    const Ask asks[] = {
+        {"Build", [](Mesh& m) { m.Build(); }},
+        {"bounds", [](Mesh& m) { (void)m.GetBounds(); }},
+        {"submesh count", [](Mesh& m) { (void)m.SubMeshCount(); }},
+        {"a submesh", [](Mesh& m) { (void)m.GetSubMesh(1); }},
+        {"flat faces", [](Mesh& m) { (void)m.HasFlatFaces(0); }},
+        {"triangle count", [](Mesh& m) { (void)m.TriangleCount(); }},
+    };
+    for (const Ask& a : asks) {
+        const MeshPtr later = builder.BuildLater(frames);
+        EXPECT_FALSE(later->Built()) << a.what;
+        EXPECT_TRUE(later->vertices.empty()) << a.what;
+        EXPECT_TRUE(later->indices.empty()) << a.what;
+        a.ask(*later);
+        ASSERT_TRUE(later->Built()) << a.what;
+        EXPECT_EQ(later->indices, now->indices) << a.what;
+        ASSERT_EQ(later->vertices.size(), now->vertices.size()) << a.what;
+        for (size_t v = 0; v < now->vertices.size(); ++v) {
+            EXPECT_EQ(later->vertices[v].position, now->vertices[v].position) << a.what << " vertex " << v;
+            EXPECT_EQ(later->vertices[v].normal, now->vertices[v].normal) << a.what << " vertex " << v;
+            EXPECT_EQ(later->vertices[v].uv, now->vertices[v].uv) << a.what << " vertex " << v;
+        }
+        EXPECT_EQ(later->SubMeshCount(), now->SubMeshCount()) << a.what;
+        EXPECT_EQ(later->GetSubMesh(1).indexCount, now->GetSubMesh(1).indexCount) << a.what;
+        EXPECT_EQ(later->GetBounds().min, now->GetBounds().min) << a.what;
+        EXPECT_EQ(later->GetBounds().max, now->GetBounds().max) << a.what;
+        EXPECT_EQ(later->HasFlatFaces(0), now->HasFlatFaces(0)) << a.what;
+        EXPECT_EQ(later->HasFlatFaces(1), now->HasFlatFaces(1)) << a.what;
+    }
+}
+
 TEST(RoadMeshTest, StraightRunsBecomeOneSectionAndBendsKeepTheirFrames) {
     for (const MergeCase& c : MergeCases()) {
         const MeshPtr m = RoadMeshBuilder().Build(c.frames);

@@ -102,6 +102,7 @@ struct TextureGpu {
     uint64_t version = 0;
     int width = 0, height = 0;
     GLint wrap = GL_CLAMP_TO_EDGE;
+    ImageFormat format = ImageFormat::Rgba;
     std::weak_ptr<Image> owner;
 };
 
@@ -197,6 +198,7 @@ struct Renderer::Impl {
     }
 
     MeshGpu& EnsureMesh(const std::shared_ptr<Mesh>& m) {
+        m->Build();  // a stand-in made on first need
         MeshGpu& g = meshes[m->Id()];
         if (g.vao == 0) {
             glGenVertexArrays(1, &g.vao);
@@ -233,10 +235,15 @@ struct Renderer::Impl {
 
     // The white texture stands in for a missing or malformed image.
     TextureGpu& EnsureTexture(const ImagePtr& image) {
-        if (image) image->Paint();  // a picture painted on first need
-        if (!image || image->Empty() ||
-            image->pixels.size() < static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
-            return white;
+        if (!image) return white;
+        if (image->PixelsReleased()) {  // its pixels live in the texture alone while it is current
+            auto it = textures.find(image.get());
+            if (it != textures.end() && it->second.id != 0 && it->second.version == image->version &&
+                it->second.owner.lock() == image)
+                return it->second;
+        }
+        image->Paint();  // a picture painted on first need
+        if (!image->HasPixels()) return white;
         TextureGpu& t = textures[image.get()];
         if (t.id != 0 && t.owner.lock() != image) {  // an old image freed and its address reused
             glDeleteTextures(1, &t.id);
@@ -257,16 +264,45 @@ struct Renderer::Impl {
         if (t.version != image->version) {
             glBindTexture(GL_TEXTURE_2D, t.id);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            if (t.width == image->width && t.height == image->height)
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA,
-                                GL_UNSIGNED_BYTE, image->pixels.data());
-            else
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, image->pixels.data());
+            GLenum internal = GL_RGBA8, layout = GL_RGBA;
+            const uint8_t* data = image->pixels.data();
+#ifdef __EMSCRIPTEN__
+            // WebGL has no texture swizzle: a coverage picture goes up as white RGBA.
+            std::vector<uint8_t> expanded;
+            if (image->format == ImageFormat::Coverage) {
+                expanded.assign(image->pixels.size() * 4, 255);
+                for (size_t i = 0; i < image->pixels.size(); ++i) expanded[i * 4 + 3] = image->pixels[i];
+                data = expanded.data();
+            }
+#else
+            if (image->format == ImageFormat::Coverage) {
+                internal = GL_R8;
+                layout = GL_RED;
+            }
+#endif
+            if (t.width == image->width && t.height == image->height && t.format == image->format)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, layout, GL_UNSIGNED_BYTE,
+                                data);
+            else {
+                glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), image->width, image->height, 0,
+                             layout, GL_UNSIGNED_BYTE, data);
+#ifndef __EMSCRIPTEN__
+                // One red byte a texel, sampled as white with it as alpha.
+                const bool coverage = image->format == ImageFormat::Coverage;
+                if (coverage || t.format == ImageFormat::Coverage) {
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, coverage ? GL_ONE : GL_RED);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage ? GL_ONE : GL_GREEN);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage ? GL_ONE : GL_BLUE);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage ? GL_RED : GL_ALPHA);
+                }
+#endif
+            }
             if (image->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
             t.width = image->width;
             t.height = image->height;
+            t.format = image->format;
             t.version = image->version;
+            image->ReleasePixels();  // only a picture that asked for it and can be painted again
         }
         return t;
     }
@@ -438,6 +474,7 @@ void Renderer::Render() {
         const Frustum frustum = Frustum::FromMatrix(viewProj);
         for (MeshRenderer* mr : RenderRegistry<MeshRenderer>::Items()) {
             const MeshPtr& m = mr->GetMesh();
+            if (m) m->Build();  // a mesh made on first need
             if (!m || m->indices.empty()) continue;
             const Mat4& model = mr->GetTransform().LocalToWorldMatrix();
             const Bounds& bounds = m->GetBounds();

@@ -63,6 +63,45 @@ TEST(Font, LoadsTheBundledFaces) {
     EXPECT_GT(family.bold->Advance(gBold, 32), family.regular->Advance(gRegular, 32));  // bold is wider
 }
 
+// The interface and the world labels load the same files: each is read once and shared while held,
+// and a file replaced on disk since is read anew.
+TEST(Font, AFileLoadedAgainIsSharedUntilItIsReplaced) {
+    auto a = Font::Load(Regular);
+    auto b = Font::Load(Regular);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    auto first = Engine::FontFamily::LoadDefault(FontsDir);
+    auto second = Engine::FontFamily::LoadDefault(FontsDir);
+    EXPECT_EQ(first.regular, a);
+    EXPECT_EQ(first.bold, second.bold);
+
+    TempDir dir;
+    const std::string copy = dir.Write("face.ttf", ReadAll(Regular));
+    auto fromCopy = Font::Load(copy);
+    ASSERT_NE(fromCopy, nullptr);
+    EXPECT_NE(fromCopy, a);  // another file is another face
+    const float regularW = fromCopy->Advance(fromCopy->GlyphIndex(U'W'), 32);
+    EXPECT_EQ(Font::Load(copy), fromCopy);
+
+    // Replaced as files are updated (written beside and renamed over): the next load reads the new
+    // face; the one still held keeps its own bytes.
+    const std::string beside = dir.Write("face.ttf.new", ReadAll(FontsDir + "/DejaVuSans-Bold.ttf"));
+    fs::rename(beside, copy);
+    auto replaced = Font::Load(copy);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced, fromCopy);
+    EXPECT_NE(replaced->Id(), fromCopy->Id());
+    EXPECT_GT(replaced->Advance(replaced->GlyphIndex(U'W'), 32), regularW);
+    EXPECT_EQ(fromCopy->Advance(fromCopy->GlyphIndex(U'W'), 32), regularW);
+
+    // Once nobody holds a face, loading it again makes a new one.
+    const uint64_t heldId = replaced->Id();
+    replaced.reset();
+    auto again = Font::Load(copy);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->Id(), heldId);
+}
+
 TEST(Font, KerningTightensKnownPairs) {
     auto f = Font::Load(Regular);
     ASSERT_NE(f, nullptr);
@@ -105,7 +144,7 @@ TEST(Font, RejectsMissingAndDamagedFilesWithAClearMessage) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST(GlyphAtlas, RasterisesOnDemandAndCachesBySizeBucket) {
+TEST(GlyphAtlas, PlacesOnDemandAndCachesBySizeBucket) {
     auto f = Font::Load(Regular);
     ASSERT_NE(f, nullptr);
     GlyphAtlas atlas(256);
@@ -117,31 +156,64 @@ TEST(GlyphAtlas, RasterisesOnDemandAndCachesBySizeBucket) {
     ASSERT_EQ(g.page, 0);
     EXPECT_EQ(g.rasterSize, 32.0f);
     const uint64_t v = atlas.Version();
-    const uint64_t pageVersion = atlas.Pages()[0]->version;
-    // The same glyph in the same bucket is not rasterised again.
+    // The same glyph in the same bucket is not placed again.
     atlas.Get(*f, f->GlyphIndex(U'A'), 31);
     EXPECT_EQ(atlas.GlyphCount(), 1u);
     EXPECT_EQ(atlas.Version(), v);
-    // A new glyph moves the page's version on, for the renderer to re-upload it.
     atlas.Get(*f, f->GlyphIndex(U'B'), 30);
-    EXPECT_GT(atlas.Pages()[0]->version, pageVersion);
+    EXPECT_GT(atlas.Version(), v);
 
-    // The glyph's box holds coverage in alpha, white in colour; the padding round it is empty.
-    const Engine::Image& page = *atlas.Pages()[0];
     const auto& a = atlas.Get(*f, f->GlyphIndex(U'A'), 30);
-    int covered = 0;
-    for (int y = a.y; y < a.y + a.height; ++y)
-        for (int x = a.x; x < a.x + a.width; ++x) covered += page.At(x, y)[3] > 128 ? 1 : 0;
-    EXPECT_GT(covered, a.width * a.height / 8);
-    EXPECT_EQ(page.At(a.x, a.y)[0], 255);
-    if (a.x > 0) {
-        EXPECT_EQ(page.At(a.x - 1, a.y)[3], 0);
-    }
     EXPECT_FLOAT_EQ(a.uvMin.x, static_cast<float>(a.x) / 256.0f);
     EXPECT_FLOAT_EQ(a.uvMax.y, static_cast<float>(a.y + a.height) / 256.0f);
-
     // Spaces take no room.
     EXPECT_EQ(atlas.Get(*f, f->GlyphIndex(U' '), 30).page, -1);
+}
+
+// Placing glyphs costs no pixels: the page holds none until it is painted, as the renderer does
+// before an upload, and then holds exactly what the font rasterises for each glyph in its box.
+TEST(GlyphAtlas, PagesHoldNoPixelsUntilPaintedAndThenTheFontsRaster) {
+    auto f = Font::Load(Regular);
+    ASSERT_NE(f, nullptr);
+    GlyphAtlas atlas(256);
+    const Engine::AtlasGlyph a = atlas.Get(*f, f->GlyphIndex(U'A'), 30);
+    Engine::Image& page = *atlas.Pages().at(0);
+    EXPECT_EQ(page.format, Engine::ImageFormat::Coverage);
+    EXPECT_EQ(page.width, 256);
+    EXPECT_TRUE(page.pixels.empty());
+    EXPECT_FALSE(page.Painted());
+
+    const uint64_t before = page.version;
+    page.Paint();
+    ASSERT_TRUE(page.HasPixels());
+    EXPECT_EQ(page.pixels.size(), 256u * 256u);
+    EXPECT_GT(page.version, before);  // for the renderer to upload it
+
+    auto expectRaster = [&](const Engine::AtlasGlyph& g, char32_t c) {
+        const Font::Bitmap bm = f->Rasterize(f->GlyphIndex(c), g.rasterSize);
+        ASSERT_EQ(bm.width, g.width);
+        ASSERT_EQ(bm.height, g.height);
+        EXPECT_EQ(bm.offsetX, g.offsetX);
+        EXPECT_EQ(bm.offsetY, g.offsetY);
+        int differing = 0;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                differing += page.At(g.x + x, g.y + y)[0] != bm.alpha[static_cast<size_t>(y * bm.width + x)];
+        EXPECT_EQ(differing, 0) << "glyph " << static_cast<uint32_t>(c);
+        if (g.x > 0) {
+            EXPECT_EQ(page.At(g.x - 1, g.y)[0], 0);  // the padding stays empty
+        }
+    };
+    expectRaster(a, U'A');
+
+    // A glyph placed later arms the painter again; painting adds it and keeps the first.
+    const Engine::AtlasGlyph b = atlas.Get(*f, f->GlyphIndex(U'B'), 30);
+    EXPECT_FALSE(page.Painted());
+    const uint64_t painted = page.version;
+    page.Paint();
+    EXPECT_GT(page.version, painted);
+    expectRaster(a, U'A');
+    expectRaster(b, U'B');
 }
 
 TEST(GlyphAtlas, StartsNewPagesWhenFullWithoutMovingEarlierGlyphs) {

@@ -172,14 +172,15 @@ TEST_F(TextLayoutTest, GlyphsCarryColourUvsAndCodePoints) {
     EXPECT_EQ(r.glyphs[1].color, s.color);
     EXPECT_EQ(r.glyphs[1].codePoint, U'b');
     EXPECT_EQ(r.glyphs[2].codePoint, ReplacementCharacter);
-    const auto& page = *atlas.Pages().at(static_cast<size_t>(r.glyphs[0].page));
+    auto& page = *atlas.Pages().at(static_cast<size_t>(r.glyphs[0].page));
+    page.Paint();
     const auto& g = r.glyphs[0];
     // The middle of the glyph box in the page holds ink.
     int ink = 0;
     for (float t = 0.3f; t <= 0.7f; t += 0.1f) {
         const Vec2 uv = Lerp(g.uvMin, g.uvMax, t);
         ink = std::max<int>(ink, page.At(static_cast<int>(uv.x * static_cast<float>(page.width)),
-                                         static_cast<int>(uv.y * static_cast<float>(page.height)))[3]);
+                                         static_cast<int>(uv.y * static_cast<float>(page.height)))[0]);
     }
     EXPECT_GT(ink, 0);
     EXPECT_NEAR(g.max.x - g.min.x,
