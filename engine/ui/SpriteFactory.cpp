@@ -101,12 +101,13 @@ private:
 
 // A sprite of its final size whose pixels are painted on first need (Image::Paint: the renderer
 // before its first upload), so a run that shows nothing never paints. Until then `pixels` is empty.
+// The painters paint from their parameters alone, so once the sprite is in a texture its pixels go
+// and are painted again only for a reader or a new upload.
 ImagePtr LazySprite(const std::string& name, int w, int h, std::function<void(Engine::Image&)> paint) {
-    auto img = std::make_shared<Engine::Image>();
-    img->width = w;
-    img->height = h;
+    auto img = Engine::Image::Unpainted(w, h);
     img->debugName = name;
     img->painter = std::move(paint);
+    img->releaseAfterUpload = true;
     return img;
 }
 

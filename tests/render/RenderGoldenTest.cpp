@@ -298,7 +298,9 @@ TEST_F(RenderGoldenTest, AnInterfaceSpriteIsPaintedAtItsFirstUploadAndShowsItsPi
     // Within a step of the 8-bit channels: the texture is filtered between its texels.
     auto near = [](Vec4 a, Vec4 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec4(2.0f / 255.0f))); };
     Image shot = RenderFrame();
-    ASSERT_TRUE(disc->Painted());
+    // Painted for the upload; the texture has it now, so its pixels are let go until asked for.
+    ASSERT_TRUE(disc->PixelsReleased());
+    EXPECT_TRUE(disc->pixels.empty());
     const uint64_t version = disc->version;
     EXPECT_TRUE(near(Pixel(shot, 64, 64), Vec4(0, 1, 0, 1)));  // the disc's middle
     EXPECT_TRUE(near(Pixel(shot, 3, 3), Vec4(0, 0, 0, 1)));    // outside it, in the cut-away corner
@@ -307,7 +309,13 @@ TEST_F(RenderGoldenTest, AnInterfaceSpriteIsPaintedAtItsFirstUploadAndShowsItsPi
     EXPECT_EQ(Ui::SpriteFactory::Circle(64, Colors::Green), disc);
     shot = RenderFrame();
     EXPECT_EQ(disc->version, version);
+    EXPECT_TRUE(disc->PixelsReleased()) << "drawn from its texture, not painted again";
     EXPECT_TRUE(near(Pixel(shot, 64, 64), Vec4(0, 1, 0, 1)));
+    // A reader gets the same picture back, without a new upload.
+    disc->Paint();
+    ASSERT_TRUE(disc->HasPixels());
+    EXPECT_EQ(disc->version, version);
+    EXPECT_EQ(disc->At(32, 32)[1], 255);
     ui.quads.clear();
 }
 

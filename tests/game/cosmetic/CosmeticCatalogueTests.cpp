@@ -33,6 +33,7 @@ TEST(ShippedCatalogue, IsValidAndHasALookForEveryItem) {
         // Nothing is painted until something shows or reads the icon.
         const Engine::ImagePtr icon = c->CosmeticSprite();
         EXPECT_FALSE(icon->Painted()) << c->cosmeticName;
+        EXPECT_TRUE(icon->pixels.empty()) << c->cosmeticName << ": no pixels are kept before the icon is painted";
         icon->Paint();
         ASSERT_TRUE(icon->Painted());
         ASSERT_EQ(icon->pixels.size(), static_cast<size_t>(icon->width) * static_cast<size_t>(icon->height) * 4);

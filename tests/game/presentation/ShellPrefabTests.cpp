@@ -80,7 +80,7 @@ TEST_F(ShellPrefabTest, WithoutAScreenNoSpriteIsPaintedUntilTheListIsDrawn) {
     for (const Engine::UiQuad& q : Ui().DrawList().quads) {
         if (!q.texture || q.texture->Painted()) continue;  // text pages are drawn as glyphs arrive
         q.texture->Paint();
-        EXPECT_EQ(q.texture->pixels.size(), static_cast<size_t>(q.texture->width * q.texture->height * 4));
+        EXPECT_TRUE(q.texture->HasPixels());
         ++painted;
     }
     EXPECT_GT(painted, 5u);
