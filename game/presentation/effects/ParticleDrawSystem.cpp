@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 namespace Game {
 
@@ -31,6 +32,10 @@ void ParticleDrawSystem::EnsurePool(size_t count) {
         mr->SetEnabled(false);
         pool.emplace_back(mr);
     }
+}
+
+void ParticleDrawSystem::OnRender() {
+    if (drawWithoutRenderer || Engine::World::Current().GetSystem<Engine::Renderer>()) Draw();
 }
 
 void ParticleDrawSystem::Draw() {
