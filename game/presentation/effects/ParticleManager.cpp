@@ -63,12 +63,12 @@ void ParticleManager::Start() {
         const std::string current = costumes->CurrentCollectableCollectParticle();
         if (!current.empty()) collectableCollectParticle = current;
     }
-    Prewarm(collectableCollectParticle);
-    Prewarm(EatParticle);
-    Prewarm(damageParticle);
+    Prewarm(collectableCollectParticle, PrewarmedCollectCopies);
+    Prewarm(EatParticle, PrewarmedHitCopies);
+    Prewarm(damageParticle, PrewarmedHitCopies);
 }
 
-void ParticleManager::Prewarm(const std::string& particleName) {
+void ParticleManager::Prewarm(const std::string& particleName, int copies) {
     const Particle* def = particleContainer ? particleContainer->GetParticle(particleName) : nullptr;
     Engine::World* world = Engine::World::TryCurrent();
     if (!def || !world) return;
@@ -78,7 +78,7 @@ void ParticleManager::Prewarm(const std::string& particleName) {
         poolHolder = holder;
     }
     for (const std::string& blueprint : def->blueprintList)
-        pool.Prewarm(blueprint, PrewarmedCopies, poolHolder->GetTransform());
+        pool.Prewarm(blueprint, copies, poolHolder->GetTransform());
 }
 
 void ParticleManager::OnDestroy() {

@@ -30,9 +30,11 @@ public:
     static constexpr const char* BonusBallPower = "BonusBallPower";
     static constexpr float MinMappedScale = 0.7f;
     static constexpr float MaxMappedScale = 1.2f;
-    // Copies of each of the collect, eat and damage effects made at Start: about as many of each
-    // as a run plays at once.
-    static constexpr int PrewarmedCopies = 4;
+    // Copies made at Start, about as many as a run plays at once: a row of gems taken a few
+    // frames apart keeps six collect effects going (the shipped levels never need more); eats
+    // and hits come further apart.
+    static constexpr int PrewarmedCollectCopies = 6;
+    static constexpr int PrewarmedHitCopies = 4;
 
     // Parent of spawned effects; the manager's own transform when unset.
     Engine::Ref<Engine::Transform> particleRoot;
@@ -72,7 +74,7 @@ protected:
 
 private:
     Engine::Transform& Root();
-    void Prewarm(const std::string& particleName);
+    void Prewarm(const std::string& particleName, int copies);
 
     std::shared_ptr<ParticleContainer> particleContainer;
     Engine::Ref<Engine::Transform> cameraTransform;

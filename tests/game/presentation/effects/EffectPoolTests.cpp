@@ -135,7 +135,7 @@ TEST_F(EffectPoolTest, AReusedEffectLooksAndPlaysExactlyAsANewOne) {
     StartWorld();
     ParticleManager* manager = AddManager();
     Frames(1);  // Start: the collect and eat effects are made ahead, asleep
-    ASSERT_EQ(manager->Pool().FreeCount("Particles/CollectSparkBlue"), ParticleManager::PrewarmedCopies);
+    ASSERT_EQ(manager->Pool().FreeCount("Particles/CollectSparkBlue"), ParticleManager::PrewarmedCollectCopies);
     ball->GetTransform().SetPosition(Engine::Vec3(0));
     int reused = 0;
     for (int frame = 0; frame < ScriptFrames; ++frame) {
@@ -158,7 +158,7 @@ TEST_F(EffectPoolTest, AReusedEffectLooksAndPlaysExactlyAsANewOne) {
     }
     EXPECT_EQ(reused, 2);  // the puff, not made ahead, was built once and played twice more
     // Two collect copies ever played at once, and eat ones one: the pool keeps what was made.
-    EXPECT_EQ(manager->Pool().CopyCount("Particles/CollectSparkBlue"), ParticleManager::PrewarmedCopies);
+    EXPECT_EQ(manager->Pool().CopyCount("Particles/CollectSparkBlue"), ParticleManager::PrewarmedCollectCopies);
     EXPECT_EQ(manager->Pool().CopyCount("Particles/DefaultPuff"), 1);
 }
 
