@@ -47,7 +47,7 @@ public:
     // Unset, or answering none, the range reads as (0, 0).
     static LevelRangeSource LevelRange;
 
-    std::string CollectableCollectParticle() const override { return collectableCollectParticle; }
+    const std::string& CollectableCollectParticle() const override { return collectableCollectParticle; }
     const std::string& DamageParticle() const { return damageParticle; }
     const std::string& SpeedParticle() const { return speedParticle; }
     void SetCollectableCollectParticle(std::string name) { collectableCollectParticle = std::move(name); }
