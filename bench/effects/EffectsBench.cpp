@@ -20,6 +20,8 @@ struct EmitterField {
 
     EmitterField() {
         Game::ParticleTable::Shipped();
+        // No renderer here: the sprites are placed as a window's frame would place them.
+        world->System<Game::ParticleDrawSystem>().SetDrawWithoutRenderer(true);
         Engine::GameObject* cam = world->CreateObject("Camera");
         cam->GetTransform().SetPosition(Engine::Vec3(0, 8, -12));
         cam->AddComponent<Engine::Camera>();

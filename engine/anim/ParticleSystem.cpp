@@ -43,9 +43,55 @@ void ParticleSystem::OnDisable() {
     delayLeft = 0.0f;
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
-    if (!withChildren) return {this};
-    return GetGameObject().GetComponentsInChildren<ParticleSystem>();
+template <class F>
+void ParticleSystem::ForFamily(bool withChildren, F&& f) {
+    if (!withChildren) {
+        f(*this);
+        return;
+    }
+    // Play, Stop and the rest run on every pickup and hit: a list of the family each time would
+    // ask the heap each time.
+    auto walk = [&f](auto& self, GameObject& go) -> void {
+        if (!go.ActiveInHierarchy()) return;
+        for (const auto& c : go.Components()) {
+            if (c->IsDestroying()) continue;
+            if (auto* s = dynamic_cast<ParticleSystem*>(c.get())) f(*s);
+        }
+        for (Transform* child : go.GetTransform().Children()) {
+            GameObject& g = child->GetGameObject();
+            if (!g.IsDestroying()) self(self, g);
+        }
+    };
+    walk(walk, GetGameObject());
+}
+
+int ParticleSystem::PeakParticleCount() const {
+    const int cap = std::max(0, main.maxParticles);
+    const MinMaxFloat& life = main.startLifetime;
+    const double longest = std::max(0.0f, life.random ? std::max(life.min, life.max) : life.min);
+    if (!emission.enabled || !std::isfinite(longest)) return 0;
+    const double duration = std::max(MinDuration, main.duration);
+    // A looping system has the bursts of every cycle its longest-lived particle spans alive at once.
+    const double cyclesAlive = main.looping ? std::ceil(longest / duration) + 1.0 : 1.0;
+    double peak = 0.0;
+    for (const auto& b : emission.bursts)
+        peak += static_cast<double>(std::max(0, b.count)) * std::max(1, b.cycles) * cyclesAlive;
+    if (emission.rateOverTime > 0.0f && std::isfinite(emission.rateOverTime))
+        peak += std::ceil(static_cast<double>(emission.rateOverTime) *
+                          (main.looping ? longest : std::min(longest, duration))) +
+                2.0;
+    return static_cast<int>(std::min(peak, static_cast<double>(cap)));
+}
+
+void ParticleSystem::Rewind() {
+    if (!Enabled() || !GetGameObject().ActiveInHierarchy() || IsDestroying()) return;
+    particles.clear();
+    playing = emitting = paused = finishPending = false;
+    time = delayLeft = 0.0f;
+    rateAccumulator = 0.0;
+    // What waking and enabling a new copy does, in that order.
+    ParticleSystem::Awake();
+    ParticleSystem::OnEnable();
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
@@ -57,7 +103,8 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
         if (!go.ActiveInHierarchy()) return false;
         for (const auto& c : go.Components()) {
             if (c->IsDestroying()) continue;
-            if (const auto* s = dynamic_cast<const ParticleSystem*>(c.get()); s && s != this && s->SelfAlive())
+            if (const auto* s = dynamic_cast<const ParticleSystem*>(c.get());
+                s && s != this && s->SelfAlive())
                 return true;
         }
         for (const Transform* child : go.GetTransform().Children()) {
@@ -70,38 +117,43 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* s : Family(withChildren)) {
+    ForFamily(withChildren, [](ParticleSystem& ps) {
+        ParticleSystem* s = &ps;
         if (s->paused) {
             s->paused = false;
-            continue;
+            return;
         }
-        if (s->playing) continue;
+        if (s->playing) return;
+        const size_t peak = static_cast<size_t>(s->PeakParticleCount());
+        if (s->particles.capacity() < peak) s->particles.reserve(peak);
         s->playing = true;
         s->emitting = true;
         s->time = 0.0f;
         s->delayLeft = std::max(0.0f, s->main.startDelay);
         s->rateAccumulator = 0.0;
         s->finishPending = true;
-        if (s->useAutoRandomSeed) s->randomSeed = World::Current().System<ParticleSystemUpdater>().NextAutoSeed();
+        if (s->useAutoRandomSeed)
+            s->randomSeed = World::Current().System<ParticleSystemUpdater>().NextAutoSeed();
         s->rng.InitState(s->randomSeed);
-    }
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
-    for (ParticleSystem* s : Family(withChildren)) {
-        s->playing = s->emitting = s->paused = false;
-        s->delayLeft = 0.0f;
-        if (clear) s->particles.clear();
-    }
+    ForFamily(withChildren, [clear](ParticleSystem& s) {
+        s.playing = s.emitting = s.paused = false;
+        s.delayLeft = 0.0f;
+        if (clear) s.particles.clear();
+    });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-    for (ParticleSystem* s : Family(withChildren))
-        if (s->playing) s->paused = true;
+    ForFamily(withChildren, [](ParticleSystem& s) {
+        if (s.playing) s.paused = true;
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* s : Family(withChildren)) s->particles.clear();
+    ForFamily(withChildren, [](ParticleSystem& s) { s.particles.clear(); });
 }
 
 void ParticleSystem::Emit(int count) {

@@ -71,6 +71,17 @@ public:
     // One simulation step; the updater calls it with the frame time.
     void Step(float deltaSeconds);
 
+    // For effect pools: puts an enabled system back as a newly made one starts. Its particles and
+    // clock go, it takes the seed a new system takes when it wakes, joins the end of the update
+    // order and plays if it plays on awake, so a reused effect plays exactly as a new copy would
+    // (the auto seeds are drawn in the same order). Call it on each system of the effect in
+    // hierarchy order, as waking visits them.
+    void Rewind();
+
+    // How many particles this system can hold at once with its settings (never above
+    // maxParticles); Play reserves that much, so emitting does not grow the list.
+    int PeakParticleCount() const;
+
     uint64_t RegistrationTicket() const { return ticket; }
 
 protected:
@@ -79,7 +90,10 @@ protected:
     void OnDisable() override;
 
 private:
-    std::vector<ParticleSystem*> Family(bool withChildren);
+    // Calls f on this system, or with children on every active system below it too, in hierarchy
+    // order (the systems GetComponentsInChildren lists), walking in place.
+    template <class F>
+    void ForFamily(bool withChildren, F&& f);
     bool SelfAlive() const { return (playing && (emitting || delayLeft > 0.0f)) || !particles.empty(); }
     void EmitOne();
     void EmitOverRange(float from, float to, float emitSeconds);

@@ -17,8 +17,12 @@ public:
     virtual std::vector<Engine::Ref<Engine::ParticleSystem>> CreateAndGetParticles(const std::string& particleName) = 0;
     // The effect scale for a number level, mapped onto [min, max] over the level's player-level range.
     virtual float GetMappedParticleScale(int numberLevel, float min, float max) = 0;
-    // The collect effect's name may follow the worn costume.
-    virtual std::string CollectableCollectParticle() const { return "BlueCollectable"; }
+    // The collect effect's name may follow the worn costume. A reference, as every pickup asks
+    // for it and a costume's longer name would be a copy on the heap each time.
+    virtual const std::string& CollectableCollectParticle() const {
+        static const std::string name = "BlueCollectable";
+        return name;
+    }
 };
 
 // The effect names the ball asks for.

@@ -238,10 +238,13 @@ TEST_P(BallEffectsInARun, HitsPlayTheirEffectsAndTheLevelUpFollowsTheLevelsRange
     const std::set<std::string> hitEffects = {"Particles/CollectSparkBlue", "Particles/EatBurst",
                                               "Particles/DamageHit"};
     std::set<std::string> seen;
+    // Played-out copies rest at the ball, stopped and empty, until the next hit plays them again.
     auto liveHitEffects = [&] {
         int n = 0;
-        for (Engine::Transform* t : root->Children())
-            n += hitEffects.count(t->GetGameObject().PrefabName()) ? 1 : 0;
+        for (Engine::Transform* t : root->Children()) {
+            const auto* ps = t->GetGameObject().GetComponent<Engine::ParticleSystem>();
+            n += hitEffects.count(t->GetGameObject().PrefabName()) && ps && ps->IsAlive(true) ? 1 : 0;
+        }
         return n;
     };
     run.TouchToStart();
@@ -251,10 +254,12 @@ TEST_P(BallEffectsInARun, HitsPlayTheirEffectsAndTheLevelUpFollowsTheLevelsRange
     }
     EXPECT_EQ(run.player->NumberLevel(), 30 + 2 + 3 - 2);
     for (const std::string& effect : hitEffects) EXPECT_EQ(seen.count(effect), 1u) << effect;
-    // Nobody keeps these three: each goes once it has played out. (The level-up ring is handed
-    // to the ball, which keeps it.)
+    // Nobody keeps these three: each stops once it has played out, and no more copies stay than
+    // the pool's own. (The level-up ring is handed to the ball, which keeps it.)
     run.Seconds(3);
-    EXPECT_EQ(liveHitEffects(), 0) << "played-out effects remove themselves";
+    EXPECT_EQ(liveHitEffects(), 0) << "played-out effects stop";
+    for (const std::string& effect : hitEffects)
+        EXPECT_LE(effects->Pool().CopyCount(effect), Game::EffectPool::MaxCopies) << effect;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, BallEffectsInARun,

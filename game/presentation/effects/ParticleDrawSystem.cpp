@@ -1,8 +1,11 @@
 #include "game/presentation/effects/ParticleDrawSystem.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 namespace Game {
 
@@ -33,14 +36,29 @@ void ParticleDrawSystem::EnsurePool(size_t count) {
     }
 }
 
+void ParticleDrawSystem::OnRender() {
+    if (drawWithoutRenderer || Engine::World::Current().GetSystem<Engine::Renderer>()) Draw();
+}
+
 void ParticleDrawSystem::Draw() {
     Gather();
     const size_t n = sprites.size();
     EnsurePool(n);
+    // The pool's root stays at the origin, so a sprite's world pose is its local one: set as such,
+    // it skips inverting the root's matrix for every sprite (half the pass). Were the root moved,
+    // the world setters keep it right.
+    const Engine::Transform& rootT = poolRoot->GetTransform();
+    const bool atOrigin = !rootT.Parent() && rootT.LocalPosition() == Engine::Vec3(0.0f) &&
+                          rootT.LocalRotation() == Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+                          rootT.LocalScale() == Engine::Vec3(1.0f);
     size_t placed = 0;
+    bool lost = false;
     for (size_t i = 0; i < n; ++i) {
         Engine::MeshRenderer* mr = pool[i].Get();
-        if (!mr) continue;  // a pooled object was destroyed by hand; it is replaced next frame
+        if (!mr) {
+            lost = true;  // a pooled object was destroyed by hand; it is replaced next frame
+            continue;
+        }
         const ParticleSprite& s = sprites[i];
         if (mr->GetMesh() != *s.mesh) mr->SetMesh(*s.mesh);
         // A pooled renderer shows a different look from one frame to the next: its one slot is
@@ -51,20 +69,28 @@ void ParticleDrawSystem::Draw() {
             mr->SetSharedMaterial(*s.material);
         mr->SetInstanceColor(s.color);
         Engine::Transform& t = mr->GetTransform();
-        t.SetPositionAndRotation(s.position, s.rotation);
+        if (atOrigin) {
+            t.SetLocalPosition(s.position);
+            t.SetLocalRotation(s.rotation);
+        } else {
+            t.SetPositionAndRotation(s.position, s.rotation);
+        }
         t.SetLocalScale(s.scale);
         if (!mr->Enabled()) mr->SetEnabled(true);
         ++placed;
     }
-    for (size_t i = n; i < lastShown && i < pool.size(); ++i)
-        if (Engine::MeshRenderer* mr = pool[i].Get()) mr->SetEnabled(false);
-    // Drop handles to pooled objects destroyed from outside, so the pool refills them.
-    for (size_t i = 0; i < pool.size(); ++i) {
-        if (!pool[i].Get()) {
-            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
-            --i;
-        }
+    for (size_t i = n; i < lastShown && i < pool.size(); ++i) {
+        if (Engine::MeshRenderer* mr = pool[i].Get())
+            mr->SetEnabled(false);
+        else
+            lost = true;
     }
+    // Drop handles to pooled objects destroyed from outside, so the pool refills them. Spares
+    // further on are looked at when they are next needed.
+    if (lost)
+        pool.erase(std::remove_if(pool.begin(), pool.end(),
+                                  [](const Engine::Ref<Engine::MeshRenderer>& r) { return !r.Get(); }),
+                   pool.end());
     lastShown = n;
     submitted = static_cast<int>(placed);
 }

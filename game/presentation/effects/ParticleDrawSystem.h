@@ -16,12 +16,18 @@ namespace Game {
 // The pool only grows to the largest frame seen; spares are switched off, not destroyed, so a
 // burst costs no allocations once the pool has warmed up.
 //
-// Runs in the render phase after the interface layout and before the renderer (Order 500).
+// Runs in the render phase after the interface layout and before the renderer (Order 500). A World
+// with nobody to draw (headless play, simulations) skips the pass: placing sprites nobody sees would
+// cost as much as the rest of the effects together.
 class ParticleDrawSystem final : public Engine::FrameSystem {
 public:
     static constexpr int RenderOrder = 500;
     int Order() const override { return RenderOrder; }
-    void OnRender() override { Draw(); }
+    void OnRender() override;
+
+    // Places sprites even with no renderer in the World, for tests and tools that read the placed
+    // mesh renderers themselves.
+    void SetDrawWithoutRenderer(bool value) { drawWithoutRenderer = value; }
 
     void Register(ParticleRenderer* renderer, uint64_t ticket) { renderers.Add(renderer, ticket); }
 
@@ -45,6 +51,7 @@ private:
     Engine::Ref<Engine::GameObject> poolRoot;
     int submitted = 0;
     size_t lastShown = 0;
+    bool drawWithoutRenderer = false;
 };
 
 }  // namespace Game

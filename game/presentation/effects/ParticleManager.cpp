@@ -63,6 +63,26 @@ void ParticleManager::Start() {
         const std::string current = costumes->CurrentCollectableCollectParticle();
         if (!current.empty()) collectableCollectParticle = current;
     }
+    Prewarm(collectableCollectParticle, PrewarmedCollectCopies);
+    Prewarm(EatParticle, PrewarmedHitCopies);
+    Prewarm(damageParticle, PrewarmedHitCopies);
+}
+
+void ParticleManager::Prewarm(const std::string& particleName, int copies) {
+    const Particle* def = particleContainer ? particleContainer->GetParticle(particleName) : nullptr;
+    Engine::World* world = Engine::World::TryCurrent();
+    if (!def || !world) return;
+    if (!poolHolder.Get()) {
+        Engine::GameObject* holder = world->CreateObject("EffectPool", &GetTransform());
+        holder->SetActive(false);
+        poolHolder = holder;
+    }
+    for (const std::string& blueprint : def->blueprintList)
+        pool.Prewarm(blueprint, copies, poolHolder->GetTransform());
+}
+
+void ParticleManager::OnDestroy() {
+    pool.Release();
 }
 
 void ParticleManager::CreateParticles(const std::string& particleName) {
@@ -73,7 +93,8 @@ void ParticleManager::CreateParticles(const std::string& particleName) {
     }
     Engine::Transform& root = Root();
     for (const std::string& blueprint : def->blueprintList) {
-        Engine::GameObject* go = Engine::Instantiate(blueprint, &root);
+        // Nobody keeps these: a pooled copy goes back to rest once played out.
+        Engine::GameObject* go = pool.Spawn(blueprint, root);
         if (!go) continue;
         Engine::Transform& t = go->GetTransform();
         if (def->checkCameraDir) {
@@ -84,8 +105,6 @@ void ParticleManager::CreateParticles(const std::string& particleName) {
         } else {
             t.SetLocalPosition(t.LocalPosition() + def->offset);
         }
-        // Nobody keeps these, so they go away once played out.
-        EffectLifetime::DestroyWhenFinished(*go);
     }
 }
 

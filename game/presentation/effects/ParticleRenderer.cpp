@@ -28,6 +28,12 @@ void ParticleRenderer::OnEnable() {
     Engine::World::Current().System<ParticleDrawSystem>().Register(this, ticket);
 }
 
+void ParticleRenderer::Rejoin() {
+    if (!Enabled() || !GetGameObject().ActiveInHierarchy() || IsDestroying()) return;
+    lastPrepared = 0;
+    ParticleRenderer::OnEnable();
+}
+
 void ParticleRenderer::OnDisable() {
     ticket = 0;
     lastPrepared = 0;

@@ -50,6 +50,10 @@ public:
 
     uint64_t RegistrationTicket() const { return ticket; }
 
+    // For effect pools: joins the end of the draw order again, as a newly made renderer does when
+    // it is enabled (an enabled one only).
+    void Rejoin();
+
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -370,3 +371,114 @@ TEST_F(ParticleSystemTest, StartDelayPauseAndUnscaledTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings as the particle table writes them, with what is alive at once bounded by the peak.
+struct PeakCase {
+    const char* name;
+    bool looping;
+    float duration;
+    MinMaxFloat lifetime;
+    float rate;
+    std::vector<ParticleBurst> bursts;
+    int maxParticles;
+};
+
+}  // namespace
+
+TEST_F(ParticleSystemTest, PeakParticleCountBoundsWhatIsAliveAtOnce) {
+    const std::vector<PeakCase> cases = {
+        {"one burst", false, 0.3f, MinMaxFloat::Between(0.3f, 0.55f), 0.0f, {{0.0f, 10}}, 1000},
+        {"two bursts", false, 1.2f, MinMaxFloat::Between(1.8f, 2.8f), 0.0f, {{0.0f, 60}, {0.35f, 40}}, 1000},
+        {"repeated burst", false, 1.0f, 0.9f, 0.0f, {{0.0f, 5, 4, 0.2f}}, 1000},
+        {"looping rate", true, 1.0f, MinMaxFloat::Between(0.25f, 0.45f), 40.0f, {}, 1000},
+        {"looping rate, long life", true, 0.5f, 2.0f, 30.0f, {}, 1000},
+        {"looping bursts outliving the cycle", true, 0.2f, 0.7f, 0.0f, {{0.0f, 6}}, 1000},
+        {"rate and burst", false, 0.5f, MinMaxFloat::Between(0.5f, 0.8f), 20.0f, {{0.0f, 3}}, 1000},
+        {"capped", true, 1.0f, 5.0f, 100.0f, {{0.0f, 50}}, 25},
+    };
+    for (const PeakCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem* ps = Make([&](ParticleSystem& s) {
+            s.main.looping = c.looping;
+            s.main.duration = c.duration;
+            s.main.startLifetime = c.lifetime;
+            s.main.maxParticles = c.maxParticles;
+            s.emission.rateOverTime = c.rate;
+            s.emission.bursts = c.bursts;
+        });
+        const int peak = ps->PeakParticleCount();
+        EXPECT_LE(peak, c.maxParticles);
+        int most = 0;
+        for (int frame = 0; frame < 6 * 60; ++frame) {
+            world.Frame(FrameStep);
+            most = std::max(most, ps->ParticleCount());
+        }
+        EXPECT_GT(most, 0);
+        EXPECT_LE(most, peak) << "the reserved room would have to grow";
+        if (c.maxParticles < 1000) {
+            EXPECT_EQ(peak, c.maxParticles);
+        }
+        world.Destroy(&ps->GetGameObject());
+        world.Frame(FrameStep);
+    }
+}
+
+// The particles of a system for a number of frames, position and size of each.
+std::vector<Vec4> Film(World& world, ParticleSystem& ps, int frames) {
+    std::vector<Vec4> shots;
+    for (int i = 0; i < frames; ++i) {
+        world.Frame(FrameStep);
+        for (const Particle& p : ps.Particles()) shots.emplace_back(p.position, p.size);
+    }
+    return shots;
+}
+
+TEST(ParticleRewind, ARewoundSystemPlaysAsANewOneMadeInItsPlace) {
+    auto configure = [](ParticleSystem& s) {
+        s.main.looping = false;
+        s.main.duration = 0.3f;
+        s.main.startLifetime = MinMaxFloat::Between(0.2f, 0.5f);
+        s.main.startSpeed = MinMaxFloat::Between(1.0f, 3.0f);
+        s.main.startSize = MinMaxFloat::Between(0.1f, 0.4f);
+        s.emission.rateOverTime = 30.0f;
+        s.emission.bursts = {{0.0f, 12}};
+        s.shape.shape = ParticleShapeType::Sphere;
+    };
+    auto make = [&](World& world) {
+        world.BeginBuild();
+        GameObject* go = world.CreateObject("Effect");
+        auto* ps = go->AddComponent<ParticleSystem>();
+        configure(*ps);
+        world.EndBuild();
+        return ps;
+    };
+    // A new system where a played-out one was destroyed...
+    std::vector<Vec4> fresh;
+    {
+        World world;
+        ParticleSystem* first = make(world);
+        world.RunFrames(20, FrameStep);  // halfway through
+        world.Destroy(&first->GetGameObject());
+        ParticleSystem* second = make(world);
+        fresh = Film(world, *second, 50);
+    }
+    // ...and the first one rewound, halfway through its play, instead.
+    World world;
+    ParticleSystem* first = make(world);
+    world.RunFrames(20, FrameStep);
+    ASSERT_GT(first->ParticleCount(), 0);
+    first->Rewind();
+    EXPECT_EQ(first->ParticleCount(), 0);
+    EXPECT_TRUE(first->IsPlaying());
+    EXPECT_EQ(first->Time(), 0.0f);
+    const std::vector<Vec4> rewound = Film(world, *first, 50);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(rewound, fresh);
+
+    // A disabled system is left as it is.
+    first->SetEnabled(false);
+    first->Rewind();
+    EXPECT_FALSE(first->IsPlaying());
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,41 @@ TEST_F(HapticsStandInTest, EveryPresetBecomesOneLineWithItsTimes) {
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first, R"({"time":"wall-0","seconds":1.25,"preset":"SoftImpact"})");
+}
+
+TEST_F(HapticsStandInTest, LinesAreValidJsonWhateverTheClocksSay) {
+    struct Case {
+        double seconds;
+        std::string wall;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {3.0, "w", R"({"time":"w","seconds":3.0,"preset":"Success"})"},
+        {0.1, "w", R"({"time":"w","seconds":0.1,"preset":"Success"})"},
+        {1234567.015625, "w", R"({"time":"w","seconds":1234567.015625,"preset":"Success"})"},
+        {-2.5, "w", R"({"time":"w","seconds":-2.5,"preset":"Success"})"},
+        {std::nan(""), "w", R"({"time":"w","seconds":null,"preset":"Success"})"},
+        {HUGE_VAL, "w", R"({"time":"w","seconds":null,"preset":"Success"})"},
+        {1.0, "say \"hi\"\\\n\x01", R"({"time":"say \"hi\"\\\u000a\u0001","seconds":1.0,"preset":"Success"})"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.line);
+        const auto file = folder / ("case-" + std::to_string(i) + ".jsonl");
+        Services::RecordingHaptics recorder(
+            file, [&] { return c.seconds; }, [&] { return c.wall; });
+        recorder.Play(HapticPreset::Success);
+        recorder.Play(HapticPreset::Success);  // the reused buffer starts clean
+        std::ifstream in(file);
+        std::string first, second;
+        std::getline(in, first);
+        std::getline(in, second);
+        EXPECT_EQ(first, c.line);
+        EXPECT_EQ(second, c.line);
+        const auto lines = Lines(file);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].at("time"), c.wall);
+    }
 }
 
 TEST_F(HapticsStandInTest, ALaterSessionAppendsToTheRecord) {

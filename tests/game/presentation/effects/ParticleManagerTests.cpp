@@ -41,6 +41,14 @@ protected:
         return n;
     }
     int ChildCount() { return ball->GetTransform().ChildCount(); }
+    // The ball's effects that still play or show particles (played-out pooled copies stay, at rest).
+    int BusyEffects() {
+        int n = 0;
+        for (Engine::Transform* t : ball->GetTransform().Children())
+            if (auto* ps = t->GetGameObject().GetComponent<Engine::ParticleSystem>(); ps && ps->IsAlive(true))
+                ++n;
+        return n;
+    }
 
     Engine::GameObject* ball = nullptr;
     ParticleManager* manager = nullptr;
@@ -88,9 +96,9 @@ TEST_F(ParticleManagerTest, EveryNamedEffectResolvesAndPlays) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         ASSERT_NE(manager->Container()->GetParticle(name), nullptr);
-        const int before = ChildCount();
+        ASSERT_EQ(BusyEffects(), 0);
         manager->CreateParticles(name);
-        EXPECT_GT(ChildCount(), before);
+        EXPECT_GT(BusyEffects(), 0);
         Frames(3);
         EXPECT_GT(LiveParticlesUnder(*ball), 0);
         auto kept = manager->CreateAndGetParticles(name);
@@ -100,19 +108,21 @@ TEST_F(ParticleManagerTest, EveryNamedEffectResolvesAndPlays) {
             EXPECT_TRUE(ref->IsPlaying());
             world->Destroy(&ref->GetGameObject());
         }
-        Frames(240);  // the one-shot effects play out and remove themselves
-        EXPECT_EQ(ChildCount(), 0);
+        Frames(240);  // the one-shot effects play out: pooled ones rest, the kept ones are gone
+        EXPECT_EQ(BusyEffects(), 0);
+        EXPECT_EQ(LiveParticlesUnder(*ball), 0);
     }
     EXPECT_EQ(CountLogs("This particle not found"), 0);
 }
 
 TEST_F(ParticleManagerTest, MissingNameSpawnsNothingAndLogsOneLine) {
+    const int before = ChildCount();
     manager->CreateParticles("NoSuchEffect");
-    EXPECT_EQ(ChildCount(), 0);
+    EXPECT_EQ(ChildCount(), before);
     EXPECT_EQ(CountLogs("This particle not found. NoSuchEffect"), 1);
     EXPECT_TRUE(manager->CreateAndGetParticles("NoSuchEffect").empty());
     EXPECT_EQ(CountLogs("This particle not found. NoSuchEffect"), 2);
-    EXPECT_EQ(ChildCount(), 0);
+    EXPECT_EQ(ChildCount(), before);
 }
 
 TEST_F(ParticleManagerTest, OffsetsAndCameraPullFollowTheTable) {

@@ -16,6 +16,11 @@ using Testing::EffectsFixture;
 
 class ParticleRendererTest : public EffectsFixture {
 protected:
+    // These worlds have no renderer; the tests read the placed mesh renderers themselves.
+    void SetUp() override {
+        EffectsFixture::SetUp();
+        world->System<ParticleDrawSystem>().SetDrawWithoutRenderer(true);
+    }
     Engine::ParticleSystem* MakeEmitter(const Engine::Vec3& at, int burst, ParticleShapeLook look,
                                         ParticleRenderer::Mode mode = ParticleRenderer::Mode::Billboard) {
         Engine::GameObject* go = world->CreateObject("Emitter");
@@ -91,6 +96,21 @@ TEST_F(ParticleRendererTest, SpritesCarryTheParticlesPoseColourAndLook) {
     Frames(1);
     EXPECT_EQ(draw.SubmittedCount(), 0);
     EXPECT_EQ(EnabledPoolRenderers(), 0);
+}
+
+TEST_F(ParticleRendererTest, AWorldWithoutARendererPlacesNoSprites) {
+    auto& draw = world->System<ParticleDrawSystem>();
+    draw.SetDrawWithoutRenderer(false);
+    Engine::ParticleSystem* ps = MakeEmitter(Engine::Vec3(0), 6, ParticleShapeLook::Dot);
+    Frames(2);
+    ASSERT_EQ(ps->ParticleCount(), 6);  // the effect plays as ever
+    EXPECT_EQ(draw.SubmittedCount(), 0);
+    EXPECT_EQ(draw.PoolSize(), 0);
+    EXPECT_EQ(EnabledPoolRenderers(), 0);
+    // Asked to, the same world places one sprite per live particle.
+    draw.SetDrawWithoutRenderer(true);
+    Frames(1);
+    EXPECT_EQ(draw.SubmittedCount(), ps->ParticleCount());
 }
 
 TEST(ParticleLookPictures, FlatLooksHaveAShapeAndSolidLooksAMesh) {
