@@ -572,7 +572,14 @@ void PhysicsWorld::GatherCandidates() {
     };
     for (Collider* mv : movers) {
         if (!Usable(*mv)) continue;
-        const bool kept = mv->nearValid && SameBounds(mv->nearBounds, mv->bounds);
+        // The list stays right while the bounds cover the same cells: a query over them would walk
+        // the same cells, holding the same colliders in the same order (filing into or out of them
+        // clears nearValid), and so collect the same list.
+        bool kept = mv->nearValid && SameBounds(mv->nearBounds, mv->bounds);
+        if (!kept && mv->nearValid && grid.SpanFor(mv->bounds) == mv->nearSpan) {
+            mv->nearBounds = mv->bounds;
+            kept = true;
+        }
         if (!kept) {
             if (++stampCounter == 0) {
                 for (Collider* c : colliders) c->stamp = 0;
