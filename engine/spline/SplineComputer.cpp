@@ -172,7 +172,8 @@ void SplineComputer::BuildTable() const {
     const int chunkCount = static_cast<int>(chunks.size());
     for (int first = 0; first < chunkCount; first += groupSize) {
         const int last = std::min(first + groupSize, chunkCount);
-        ChunkGroup g{chunks[static_cast<size_t>(first)].min, chunks[static_cast<size_t>(first)].max, first, last};
+        ChunkGroup g{chunks[static_cast<size_t>(first)].min, chunks[static_cast<size_t>(first)].max, first,
+                     last};
         for (int i = first + 1; i < last; ++i) {
             g.min = glm::min(g.min, chunks[static_cast<size_t>(i)].min);
             g.max = glm::max(g.max, chunks[static_cast<size_t>(i)].max);

@@ -164,7 +164,8 @@ float Level::Progress01() const {
     if (!last.valid || last.road != road || last.runner != runner || last.revision != revision ||
         last.end != end || last.position != position) {
         const double along = road->PercentToDistance(road->Project(position).percent);
-        last = {road, runner, revision, end, position, static_cast<float>(std::clamp(along / end, 0.0, 1.0)), true};
+        last = {road, runner, revision, end, position, static_cast<float>(std::clamp(along / end, 0.0, 1.0)),
+                true};
     }
     const float share = last.share;
     progressHighWater = std::max(progressHighWater, share);

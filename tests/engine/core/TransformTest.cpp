@@ -116,8 +116,7 @@ TEST_F(TransformTest, PlacingInWorldSpaceFollowsEveryChangeUpTheChain) {
         ExpectNear(child.Position(), target, 1e-3f);
         const Mat4 identity = parent.LocalToWorldMatrix() * parent.WorldToLocalMatrix();
         for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j)
-                EXPECT_NEAR(identity[i][j], i == j ? 1.0f : 0.0f, 1e-4f);
+            for (int j = 0; j < 4; ++j) EXPECT_NEAR(identity[i][j], i == j ? 1.0f : 0.0f, 1e-4f);
         ExpectNear(parent.InverseTransformPoint(parent.TransformPoint(Vec3(1, 2, 3))), Vec3(1, 2, 3), 1e-3f);
     }
 }
