@@ -1,5 +1,12 @@
 #include "app/GameProgram.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "app/UiPointerFeed.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefabs.h"
@@ -77,6 +84,42 @@ std::filesystem::path LevelsFolder() {
     return Assets::Root() / "levels";
 }
 
+// The shipped levels, read once and kept while the folder's files stay as they were (each name,
+// size and time of last change): one process may start many games one after another (the balance
+// simulation plays thousands), and its worker processes inherit what their parent read.
+const Game::LevelSet& ShippedLevels() {
+    struct Stamp {
+        std::string name;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written{};
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Cache {
+        std::filesystem::path folder;
+        std::vector<Stamp> stamps;
+        Game::LevelSet set;
+        bool valid = false;
+    };
+    static Cache cache;
+    const std::filesystem::path folder = LevelsFolder();
+    std::vector<Stamp> stamps;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::error_code e;
+        Stamp s{entry.path().filename().string(), entry.file_size(e), entry.last_write_time(e)};
+        stamps.push_back(std::move(s));
+    }
+    std::sort(stamps.begin(), stamps.end(), [](const Stamp& a, const Stamp& b) { return a.name < b.name; });
+    if (ec) stamps.clear();
+    if (!cache.valid || ec || cache.folder != folder || cache.stamps != stamps) {
+        cache.set = Game::LoadLevelSet(folder);
+        cache.folder = folder;
+        cache.stamps = std::move(stamps);
+        cache.valid = !ec;
+    }
+    return cache.set;
+}
+
 // Opens a screen of the game by itself once the first level waits on its start panel, so that a
 // picture of it can be taken without a finger.
 class ScreenOpener final : public Component {
@@ -146,7 +189,7 @@ void BuildGameScene(Scene& scene, const Game::LevelSet& levels, int onlyLevel, c
 }  // namespace
 
 std::vector<std::string> GameProgram::CheckContent() {
-    std::vector<std::string> problems = Game::ValidateLevelFolder(LevelsFolder());
+    std::vector<std::string> problems = ShippedLevels().ErrorLines();
     for (const auto& e : Game::BallSettingsAssets::ValidateShipped())
         problems.push_back(e.file + ": " + e.fieldPath + ": " + e.expected);
     for (const auto& e : Game::UpgradeAssets::ValidateShipped()) problems.push_back(e.Message());
@@ -155,7 +198,7 @@ std::vector<std::string> GameProgram::CheckContent() {
 }
 
 int GameProgram::ShippedLevelCount() {
-    const Game::LevelSet set = Game::LoadLevelSet(LevelsFolder());
+    const Game::LevelSet& set = ShippedLevels();
     return static_cast<int>(set.orderedPrefabs.size() + set.randomPrefabs.size());
 }
 
@@ -190,7 +233,7 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     services->pointerFeed = std::make_unique<UiPointerFeed>(input, ui);
 
     // Content and prefabs.
-    services->levels = Game::LoadLevelSet(LevelsFolder());
+    services->levels = ShippedLevels();
     Game::RegisterLevelPrefabs(services->levels);
     Game::ShellPrefabs::Register();
     Game::UpgradePanels::Register();

@@ -1,10 +1,12 @@
 #include "app/Simulate.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -182,6 +185,20 @@ std::vector<LevelBalance> Simulate(const SimulationOptions& options) {
         int fd = -1;
     };
     std::vector<Worker> running;
+    // The next job to take, shared by every worker: levels differ in length by half, so a worker
+    // that is done takes the next job instead of waiting on a fixed share. A run depends only on its
+    // level and seed, never on what its process played before, so the table is the same whichever
+    // worker plays what.
+    static_assert(std::atomic<size_t>::is_always_lock_free, "the counter is shared between processes");
+    void* shared = ::mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+        throw std::runtime_error(std::string("simulate: no shared job counter: ") + std::strerror(errno));
+    auto* nextJob = new (shared) std::atomic<size_t>(0);
+    struct Unmap {
+        void* at;
+        ~Unmap() { ::munmap(at, sizeof(std::atomic<size_t>)); }
+    } unmap{shared};
     std::cout.flush();
     std::cerr.flush();
     for (int w = 0; w < workers; ++w) {
@@ -197,7 +214,7 @@ std::vector<LevelBalance> Simulate(const SimulationOptions& options) {
             QuietLog();
             int code = 0;
             try {
-                for (size_t j = static_cast<size_t>(w); j < jobs.size(); j += static_cast<size_t>(workers))
+                for (size_t j = nextJob->fetch_add(1); j < jobs.size(); j = nextJob->fetch_add(1))
                     if (!WriteAll(fds[1], Encode(j, SimulateRun(options, jobs[j].level, jobs[j].seed)))) {
                         code = 3;
                         break;

@@ -13,10 +13,9 @@ int32_t NextInstanceId() {
 }
 }  // namespace
 
-detail::ObjectTable& detail::ObjectTable::Get() {
-    static ObjectTable table;
-    return table;
-}
+#if defined(__cpp_lib_constexpr_vector) && __cpp_lib_constexpr_vector >= 201907L
+constinit detail::ObjectTable detail::ObjectTable::instance;
+#endif
 
 uint32_t detail::ObjectTable::Acquire(Object* object, uint32_t& generationOut) {
     uint32_t index;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <version>
 
 namespace Engine {
 
@@ -45,7 +46,20 @@ struct ObjectTable {
     std::vector<Slot> slots;
     std::vector<uint32_t> freeList;
 
-    static ObjectTable& Get();
+    // Every handle looks up through here. Where the standard library can make the table as a
+    // constant, it is a plain global: no call and no guard on each lookup, made before any object
+    // can exist and so outliving every object at exit. Elsewhere (the browser build) it is made at
+    // its first use.
+#if defined(__cpp_lib_constexpr_vector) && __cpp_lib_constexpr_vector >= 201907L
+    static ObjectTable& Get() {
+        return instance;
+    }
+#else
+    static ObjectTable& Get() {
+        static ObjectTable table;
+        return table;
+    }
+#endif
     uint32_t Acquire(Object* object, uint32_t& generationOut);
     void Release(uint32_t index);
     Object* Resolve(uint32_t index, uint32_t generation) const {
@@ -53,6 +67,11 @@ struct ObjectTable {
         const Slot& s = slots[index];
         return s.generation == generation ? s.object : nullptr;
     }
+
+#if defined(__cpp_lib_constexpr_vector) && __cpp_lib_constexpr_vector >= 201907L
+private:
+    static ObjectTable instance;
+#endif
 };
 }  // namespace detail
 

@@ -55,11 +55,17 @@ const Mat4& Transform::LocalToWorldMatrix() const {
         const Mat4 local = Trs(localPosition, localRotation, localScale);
         world = parent ? parent->LocalToWorldMatrix() * local : local;
         dirty = false;
+        inverseValid = false;
     }
     return world;
 }
 Mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    const Mat4& m = LocalToWorldMatrix();
+    if (!inverseValid) {
+        inverseWorld = glm::inverse(m);
+        inverseValid = true;
+    }
+    return inverseWorld;
 }
 
 Vec3 Transform::Position() const {

@@ -108,12 +108,16 @@ private:
     // World placement worked out on demand. A dirty node's whole subtree is dirty too, for each of
     // the two flags on its own.
     mutable Mat4 world{1.0f};
+    // The inverse of `world`, kept while `world` stays as it is: children placed in world space
+    // (followers, bodies) ask their parent for it every frame.
+    mutable Mat4 inverseWorld{1.0f};
     mutable Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Transform* parent = nullptr;
     PlacementObserver* observer = nullptr;
     uint32_t placementVersion = 0;  // beside the parent: caches check both
     mutable bool dirty = true;
     mutable bool rotationDirty = true;
+    mutable bool inverseValid = false;
 };
 
 }  // namespace Engine

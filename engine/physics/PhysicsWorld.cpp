@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -231,15 +232,29 @@ void PhysicsWorld::SetStatic(Collider& c, bool isStatic) {
     c.cachedVersion = 0;  // rebuilt at its next refresh (and a static one filed in the grid)
     c.nearValid = false;
     if (!isStatic) {
-        EraseById(statics, &c);
+        RemoveStatic(c);
         Unfile(c);
         Unwatch(c);
         InsertById(movers, &c);
     } else {
         EraseById(movers, &c);
-        InsertById(statics, &c);
+        AddStatic(c);
         Watch(c);
     }
+}
+
+void PhysicsWorld::AddStatic(Collider& c) {
+    InsertById(statics, &c);
+    const std::pair<const Transform*, Collider*> entry(c.placement, &c);
+    auto it = std::lower_bound(staticsByPlacement.begin(), staticsByPlacement.end(), entry);
+    if (it == staticsByPlacement.end() || *it != entry) staticsByPlacement.insert(it, entry);
+}
+
+void PhysicsWorld::RemoveStatic(Collider& c) {
+    EraseById(statics, &c);
+    const std::pair<const Transform*, Collider*> entry(c.placement, &c);
+    auto it = std::lower_bound(staticsByPlacement.begin(), staticsByPlacement.end(), entry);
+    if (it != staticsByPlacement.end() && *it == entry) staticsByPlacement.erase(it);
 }
 
 // A static collider is looked at again only when its Transform reports a move or its parameters
@@ -311,7 +326,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.nearValid = false;
     c.isStatic = true;
     InsertById(colliders, &c);
-    InsertById(statics, &c);
+    AddStatic(c);
     Watch(c);
     Reattach(c);
     c.shape = c.BuildShape();
@@ -323,7 +338,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
     if (c.owner != this) return;
     EraseById(colliders, &c);
     if (c.isStatic) {
-        EraseById(statics, &c);
+        RemoveStatic(c);
         Unfile(c);
         Unwatch(c);
     } else {
@@ -372,11 +387,14 @@ void PhysicsWorld::RefreshStatics() {
     // Only the static colliders that may have changed since the last look, by instance id (the
     // order a walk over all of them would take).
     touched.clear();
-    for (const Ref<Transform>& r : movedPlacements)
-        if (Transform* t = r.Get())
-            for (const auto& comp : t->GetGameObject().Components())
-                if (Collider* c = comp->As<Collider>(); c && c->owner == this && c->isStatic)
-                    touched.push_back(c);
+    for (const Ref<Transform>& r : movedPlacements) {
+        const Transform* t = r.Get();
+        if (!t) continue;
+        auto it = std::lower_bound(staticsByPlacement.begin(), staticsByPlacement.end(),
+                                   std::pair<const Transform*, Collider*>(t, nullptr));
+        for (; it != staticsByPlacement.end() && it->first == t; ++it)
+            if (Collider* c = it->second; c->owner == this && c->isStatic) touched.push_back(c);
+    }
     movedPlacements.clear();
     for (const Ref<Collider>& r : changedStatics)
         if (Collider* c = r.Get(); c && c->owner == this && c->isStatic) touched.push_back(c);
@@ -572,7 +590,14 @@ void PhysicsWorld::GatherCandidates() {
     };
     for (Collider* mv : movers) {
         if (!Usable(*mv)) continue;
-        const bool kept = mv->nearValid && SameBounds(mv->nearBounds, mv->bounds);
+        // The list stays right while the bounds cover the same cells: a query over them would walk
+        // the same cells, holding the same colliders in the same order (filing into or out of them
+        // clears nearValid), and so collect the same list.
+        bool kept = mv->nearValid && SameBounds(mv->nearBounds, mv->bounds);
+        if (!kept && mv->nearValid && grid.SpanFor(mv->bounds) == mv->nearSpan) {
+            mv->nearBounds = mv->bounds;
+            kept = true;
+        }
         if (!kept) {
             if (++stampCounter == 0) {
                 for (Collider* c : colliders) c->stamp = 0;
@@ -598,17 +623,40 @@ void PhysicsWorld::GatherCandidates() {
     // Movers among themselves: sort and sweep along the axis they are most spread out on (a road
     // runs far along one axis), which finds the same pairs as any other axis would.
     sweep.clear();
+    sweepUsable.clear();
     Vec3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
     for (size_t i = 0; i < movers.size(); ++i) {
         if (!Usable(*movers[i])) continue;
         lo = glm::min(lo, movers[i]->bounds.min);
         hi = glm::max(hi, movers[i]->bounds.min);
-        sweep.emplace_back(0.0f, static_cast<int>(i));
+        sweepUsable.emplace_back(static_cast<int>(i), movers[i]);
     }
     const Vec3 spread = hi - lo;
     const int axis = spread.z > spread.x ? (spread.z > spread.y ? 2 : 1) : (spread.x >= spread.y ? 0 : 1);
-    for (auto& [at, i] : sweep) at = movers[static_cast<size_t>(i)]->bounds.min[axis];
-    std::sort(sweep.begin(), sweep.end());
+    // Things move little from one step to the next, so last step's order mostly still holds. The
+    // entries differ in their index, so there is exactly one sorted order: when last step's order,
+    // with this step's places, is sorted, it is the order a sort would give.
+    bool sorted = false;
+    if (sweepUsable == lastSweepUsable && sweepOrder.size() == sweepUsable.size()) {
+        sorted = true;
+        for (int i : sweepOrder) {
+            const float at = movers[static_cast<size_t>(i)]->bounds.min[axis];
+            if (std::isnan(at) || (!sweep.empty() && !(sweep.back() < std::pair<float, int>(at, i)))) {
+                sorted = false;
+                break;
+            }
+            sweep.emplace_back(at, i);
+        }
+    }
+    if (!sorted) {
+        sweep.clear();
+        for (const auto& entry : sweepUsable)
+            sweep.emplace_back(movers[static_cast<size_t>(entry.first)]->bounds.min[axis], entry.first);
+        std::sort(sweep.begin(), sweep.end());
+        sweepOrder.clear();
+        for (const auto& entry : sweep) sweepOrder.push_back(entry.second);
+        lastSweepUsable = sweepUsable;
+    }
     for (size_t i = 0; i < sweep.size(); ++i) {
         Collider* a = movers[static_cast<size_t>(sweep[i].second)];
         const float reach = a->bounds.max[axis];
@@ -617,8 +665,22 @@ void PhysicsWorld::GatherCandidates() {
             if (a->bounds.Intersects(b->bounds)) push(a, b);
         }
     }
+    // Each pair comes once, so the keys differ and the sorted list depends on the gathered one
+    // alone: the same pairs gathered in the same order as last step sort as they did then.
+    auto same = [](const std::vector<Candidate>& x, const std::vector<Candidate>& y) {
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (x[i].key != y[i].key || x[i].a != y[i].a || x[i].b != y[i].b) return false;
+        return true;
+    };
+    if (same(candidates, lastGathered)) {
+        candidates = lastSorted;
+        return;
+    }
+    lastGathered = candidates;
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
+    lastSorted = candidates;
 }
 
 // ---- dynamics -----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
@@ -141,6 +142,8 @@ private:
     void Reattach(Collider& c);
     void SetAttached(Collider& c, Rigidbody* body);
     void SetStatic(Collider& c, bool isStatic);
+    void AddStatic(Collider& c);
+    void RemoveStatic(Collider& c);
     void File(Collider& c, const detail::StaticGrid::Span& span);
     void Unfile(Collider& c);
     void PlacementChanged(Transform& t) override;
@@ -180,8 +183,11 @@ private:
 
     std::vector<Collider*> colliders;  // every registered collider, by instance id
     std::vector<Collider*> statics;    // by instance id
-    std::vector<Collider*> movers;     // by instance id
-    std::vector<Rigidbody*> bodies;    // by instance id
+    // The same colliders by the Transform that places them, to find those a reported move concerns
+    // without looking through the moved objects' components.
+    std::vector<std::pair<const Transform*, Collider*>> staticsByPlacement;
+    std::vector<Collider*> movers;   // by instance id
+    std::vector<Rigidbody*> bodies;  // by instance id
     detail::StaticGrid grid;
     // What may have changed among the static colliders since the last refresh: the Transforms that
     // reported a move, and colliders with new parameters or new to the static list.
@@ -197,6 +203,12 @@ private:
     std::vector<Pair> triggerPairs, collisionPairs;  // by key
     EventBatch spareBatches[2];                      // kept between steps so a step allocates nothing new
     std::vector<std::pair<float, int>> sweep;
+    // What the last gathering sorted, to be taken again when it comes out the same: the movers
+    // that were usable (by their place in `movers`), the sweep's order of them, and the pairs
+    // before and after sorting.
+    std::vector<std::pair<int, const Collider*>> sweepUsable, lastSweepUsable;
+    std::vector<int> sweepOrder;
+    std::vector<Candidate> lastGathered, lastSorted;
     struct SolverPoint;
     std::vector<SolverPoint> points;
 };

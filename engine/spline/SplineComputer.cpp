@@ -102,6 +102,7 @@ void SplineComputer::BuildTable() const {
     worldNormals.clear();
     table.clear();
     chunks.clear();
+    chunkGroups.clear();
     tableValid = true;
     // Unique across every spline, so a new spline made where an old one stood never repeats it.
     static std::atomic<uint64_t> lastRevision{0};
@@ -166,6 +167,18 @@ void SplineComputer::BuildTable() const {
             c.max = glm::max(c.max, table[static_cast<size_t>(i)].position);
         }
         chunks.push_back(c);
+    }
+    constexpr int groupSize = 16;
+    const int chunkCount = static_cast<int>(chunks.size());
+    for (int first = 0; first < chunkCount; first += groupSize) {
+        const int last = std::min(first + groupSize, chunkCount);
+        ChunkGroup g{chunks[static_cast<size_t>(first)].min, chunks[static_cast<size_t>(first)].max, first,
+                     last};
+        for (int i = first + 1; i < last; ++i) {
+            g.min = glm::min(g.min, chunks[static_cast<size_t>(i)].min);
+            g.max = glm::max(g.max, chunks[static_cast<size_t>(i)].max);
+        }
+        chunkGroups.push_back(g);
     }
 }
 
@@ -317,11 +330,18 @@ SplineSample SplineComputer::Project(const Vec3& worldPoint) const {
     if (table.size() < 2 || chunks.empty()) return SampleAtU(0.0, 0.0);
 
     // Coarse: visit the chunk whose box is nearest first, so the rest are mostly pruned by their boxes.
+    // A group's box holds its chunks' boxes, so no chunk is nearer than its group: a group no nearer
+    // than the best so far is passed over whole, and the answer is the one a walk over every chunk
+    // would give, ties and all.
     size_t firstChunk = 0;
     float firstBox = Infinity;
-    for (size_t c = 0; c < chunks.size(); ++c) {
-        const float d = DistanceSquaredToBox(worldPoint, chunks[c].min, chunks[c].max);
-        if (d < firstBox) firstBox = d, firstChunk = c;
+    for (const ChunkGroup& g : chunkGroups) {
+        if (!(DistanceSquaredToBox(worldPoint, g.min, g.max) < firstBox)) continue;
+        for (int ci = g.first; ci < g.last; ++ci) {
+            const size_t c = static_cast<size_t>(ci);
+            const float d = DistanceSquaredToBox(worldPoint, chunks[c].min, chunks[c].max);
+            if (d < firstBox) firstBox = d, firstChunk = c;
+        }
     }
     float best = Infinity;
     int bestEntry = 0;
@@ -337,10 +357,14 @@ SplineSample SplineComputer::Project(const Vec3& worldPoint) const {
         }
     };
     scan(chunks[firstChunk]);
-    for (size_t c = 0; c < chunks.size(); ++c) {
-        if (c == firstChunk) continue;
-        if (DistanceSquaredToBox(worldPoint, chunks[c].min, chunks[c].max) > best) continue;
-        scan(chunks[c]);
+    for (const ChunkGroup& g : chunkGroups) {
+        if (DistanceSquaredToBox(worldPoint, g.min, g.max) > best) continue;
+        for (int ci = g.first; ci < g.last; ++ci) {
+            const size_t c = static_cast<size_t>(ci);
+            if (c == firstChunk) continue;
+            if (DistanceSquaredToBox(worldPoint, chunks[c].min, chunks[c].max) > best) continue;
+            scan(chunks[c]);
+        }
     }
 
     // Refine on the exact curve around the best chord: Newton steps on the slope of the squared

@@ -94,6 +94,10 @@ private:
         Vec3 min, max;
         int first, last;  // entry indices, last inclusive (shared with the next chunk)
     };
+    struct ChunkGroup {  // a run of chunks with the box round all of theirs, to prune whole runs
+        Vec3 min, max;
+        int first, last;  // chunk indices, last exclusive
+    };
 
     void BuildTable() const;
     void EnsureCurrent() const;
@@ -116,6 +120,7 @@ private:
     mutable std::vector<Vec3> worldNormals;
     mutable std::vector<Entry> table;
     mutable std::vector<Chunk> chunks;
+    mutable std::vector<ChunkGroup> chunkGroups;
     mutable Mat4 builtWith{1.0f};
     mutable bool tableValid = false;
     mutable bool inRebuild = false;

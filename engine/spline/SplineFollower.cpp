@@ -1,6 +1,7 @@
 #include "engine/spline/SplineFollower.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
@@ -93,18 +94,27 @@ void SplineFollower::Rebuild() {
     Apply();
 }
 
+const Quat& SplineFollower::OffsetRotation() {
+    // Compared bit for bit: an offset that only reads equal (-0 and 0) is worked out anew.
+    if (!offsetKnown || std::memcmp(&offsetEuler, &motion.rotationOffset, sizeof offsetEuler) != 0) {
+        offsetEuler = motion.rotationOffset;
+        offsetRotation = QuatFromEuler(offsetEuler);
+        offsetKnown = true;
+    }
+    return offsetRotation;
+}
+
 void SplineFollower::Apply() {
     SplineComputer* s = spline.Get();
     if (!s) return;
     result = s->Evaluate(percent);
     Transform& t = GetTransform();
     if (motion.applyPosition && motion.applyRotation) {
-        t.SetPositionAndRotation(result.Offset(motion.offset),
-                                 result.Rotation() * QuatFromEuler(motion.rotationOffset));
+        t.SetPositionAndRotation(result.Offset(motion.offset), result.Rotation() * OffsetRotation());
     } else if (motion.applyPosition) {
         t.SetPosition(result.Offset(motion.offset));
     } else if (motion.applyRotation) {
-        t.SetRotation(result.Rotation() * QuatFromEuler(motion.rotationOffset));
+        t.SetRotation(result.Rotation() * OffsetRotation());
     }
 }
 

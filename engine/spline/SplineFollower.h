@@ -72,8 +72,14 @@ private:
     void Step(float deltaSeconds);
     void Subscribe();
     void Apply();
+    // The motion's rotation offset as a rotation, worked out again only when the offset changes
+    // (it is set now and then, and the follower is placed every frame).
+    const Quat& OffsetRotation();
 
     Ref<SplineComputer> spline;
+    Vec3 offsetEuler{0.0f};
+    Quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool offsetKnown = false;
     Connection rebuiltConnection;
     double percent = 0.0;
     SplineSample result;

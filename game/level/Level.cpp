@@ -158,8 +158,16 @@ float Level::Progress01() const {
     if (!road || !runner) return progressHighWater;
     const double end = progressEndDistance > 0.0 ? progressEndDistance : road->Length();
     if (!(end > 0.0)) return progressHighWater;
-    const double along = road->PercentToDistance(road->Project(runner->Position()).percent);
-    const float share = static_cast<float>(std::clamp(along / end, 0.0, 1.0));
+    const Engine::Vec3 position = runner->Position();
+    const uint64_t revision = road->Revision();
+    ProgressSample& last = lastProgress;
+    if (!last.valid || last.road != road || last.runner != runner || last.revision != revision ||
+        last.end != end || last.position != position) {
+        const double along = road->PercentToDistance(road->Project(position).percent);
+        last = {road, runner, revision, end, position, static_cast<float>(std::clamp(along / end, 0.0, 1.0)),
+                true};
+    }
+    const float share = last.share;
     progressHighWater = std::max(progressHighWater, share);
     return progressHighWater;
 }

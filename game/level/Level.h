@@ -164,6 +164,18 @@ private:
     int32_t collectedCount = 0;
     // The furthest the ball got this run: a projection wobbling back on a bend must not shrink it.
     mutable float progressHighWater = 0.0f;
+    // The last measure taken, with what it was taken from: the level and the progress strip both
+    // ask each frame, and the ball has not moved in between.
+    struct ProgressSample {
+        const Engine::SplineComputer* road = nullptr;
+        const Engine::Transform* runner = nullptr;
+        uint64_t revision = 0;
+        double end = 0.0;
+        Engine::Vec3 position{0.0f};
+        float share = 0.0f;
+        bool valid = false;
+    };
+    mutable ProgressSample lastProgress;
     Engine::Ref<Engine::Component> currentCostumePreviewTrigger;
     std::vector<Engine::Ref<CollectableController>> mainRoadCollectables;
     std::vector<Engine::Ref<CollectableController>> sideRoadCollectables;

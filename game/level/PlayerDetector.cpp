@@ -26,11 +26,13 @@ void PlayerDetector::Start() {
 void PlayerDetector::Update() {
     Engine::SplineComputer* spline = computer.Get();
     if (!spline) return;
+    // A follower, when there is one, says where the object is; else its positioner. Each handle is
+    // looked up once: there are many detectors and this runs for each of them every frame.
     double p = 0.0;
-    if (positioner && !follower)
-        p = positioner->GetPercent();
-    else if (follower)
-        p = follower->GetPercent();
+    if (const Engine::SplineFollower* f = follower.Get())
+        p = f->GetPercent();
+    else if (const Engine::SplinePositioner* sp = positioner.Get())
+        p = sp->GetPercent();
     else
         return;
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "engine/core/World.h"
 
@@ -85,6 +86,39 @@ TEST_F(TransformTest, MovingAParentMovesCachedChildren) {
     ExpectNear(g.Position(), Vec3(3, 1, 0));
     c.SetLocalScale(Vec3(1, 3, 1));
     ExpectNear(g.Position(), Vec3(3, 3, 0));
+}
+
+// The inverse world matrix is kept between reads too (children placed in world space ask for it
+// every frame): after any change up the chain it must be the inverse of the matrix as it is now.
+TEST_F(TransformTest, PlacingInWorldSpaceFollowsEveryChangeUpTheChain) {
+    struct Change {
+        const char* name;
+        std::function<void(Transform& root, Transform& parent)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"parent moved", [](Transform&, Transform& p) { p.SetLocalPosition(Vec3(4, -1, 7)); }},
+        {"parent turned", [](Transform&, Transform& p) { p.Rotate(Vec3(0, 1, 0), 35.0f, Space::Self); }},
+        {"parent scaled", [](Transform&, Transform& p) { p.SetLocalScale(Vec3(2, 0.5f, 1)); }},
+        {"root moved", [](Transform& r, Transform&) { r.SetPosition(Vec3(-3, 2, 10)); }},
+        {"root turned", [](Transform& r, Transform&) { r.SetEulerAngles(Vec3(10, 80, 0)); }},
+    };
+    Transform& root = world.CreateObject("Root")->GetTransform();
+    Transform& parent = world.CreateObject("Parent", &root)->GetTransform();
+    Transform& child = world.CreateObject("Child", &parent)->GetTransform();
+    root.SetPosition(Vec3(1, 0, 0));
+    parent.SetLocalPosition(Vec3(0, 0, 2));
+    const Vec3 target(5, 1, -2);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        child.SetPosition(Vec3(0, 0, 0));  // reads (and keeps) the parent's inverse as it was
+        change.apply(root, parent);
+        child.SetPosition(target);
+        ExpectNear(child.Position(), target, 1e-3f);
+        const Mat4 identity = parent.LocalToWorldMatrix() * parent.WorldToLocalMatrix();
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) EXPECT_NEAR(identity[i][j], i == j ? 1.0f : 0.0f, 1e-4f);
+        ExpectNear(parent.InverseTransformPoint(parent.TransformPoint(Vec3(1, 2, 3))), Vec3(1, 2, 3), 1e-3f);
+    }
 }
 
 // The world rotation is kept between reads; it must be, to the bit, the product of the local

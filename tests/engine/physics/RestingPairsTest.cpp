@@ -1,6 +1,8 @@
 // Things that rest on or inside each other keep their contacts from one step to the next; these
 // cases change one side in every way it can change and check that the pair follows at once.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -187,6 +189,73 @@ TEST_F(RestingPairsTest, MoversFindEachOtherHoweverTheyAreSpreadOut) {
         add(-c.spread);
         fresh.RunFrames(2, Step);
         EXPECT_EQ(fresh.System<Engine::PhysicsWorld>().TriggerPairCount(), 3u);
+    }
+}
+
+// Movers that slide a little every step keep what they found around them while their cells stay the
+// same, and keep last step's order along the road while nobody overtakes: neither may hide a
+// static collider that arrives in or leaves their cells, nor a mover that passes another. Each step
+// the pairs are checked against every pair of spheres that overlaps.
+TEST_F(RestingPairsTest, SlidingMoversMeetExactlyWhatTheyOverlapStepByStep) {
+    struct Mover {
+        GameObject* go;
+        float radius;
+        Vec3 velocity;  // metres per step
+    };
+    std::vector<Mover> movers;
+    for (int i = 0; i < 6; ++i) {
+        const float radius = 0.3f + 0.1f * static_cast<float>(i % 3);
+        GameObject* go =
+            Sphere("Mover" + std::to_string(i),
+                   Vec3(0.4f * static_cast<float>(i), 0.5f, 1.3f * static_cast<float>(i)), radius, true);
+        Body(go, true, false);
+        // Different speeds along the road, so they overtake one another.
+        movers.push_back(
+            {go, radius,
+             Vec3(0.013f * static_cast<float>(i % 2), 0.0f, 0.11f - 0.017f * static_cast<float>(i))});
+    }
+    struct Still {
+        GameObject* go;
+        float radius;
+    };
+    std::vector<Still> stills;
+    // Some stand along the road from the start, cells ahead of the movers.
+    for (int k = 0; k < 10; ++k) {
+        const float x = 0.5f + 0.6f * static_cast<float>(k % 3);
+        stills.push_back({Sphere("Post" + std::to_string(k),
+                                 Vec3(x, 0.5f, 3.0f + 2.5f * static_cast<float>(k)), 0.4f, true),
+                          0.4f});
+    }
+    auto expected = [&] {
+        size_t pairs = 0;
+        for (size_t i = 0; i < movers.size(); ++i) {
+            const Vec3 a = movers[i].go->GetTransform().Position();
+            for (size_t j = i + 1; j < movers.size(); ++j)
+                if (glm::length(a - movers[j].go->GetTransform().Position()) <
+                    movers[i].radius + movers[j].radius)
+                    ++pairs;
+            for (const Still& s : stills)
+                if (glm::length(a - s.go->GetTransform().Position()) < movers[i].radius + s.radius) ++pairs;
+        }
+        return pairs;
+    };
+    for (int step = 0; step < 240; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        // Static triggers come and go along the way, some right where the movers are.
+        if (step % 20 == 5) {
+            const float z = 0.8f * static_cast<float>(step / 10);
+            stills.push_back({Sphere("Still" + std::to_string(step), Vec3(0.5f, 0.5f, z), 0.4f, true), 0.4f});
+        }
+        if (step % 30 == 29 && stills.size() > 10) {
+            world.DestroyImmediate(stills[10].go);
+            stills.erase(stills.begin() + 10);
+        }
+        for (Mover& m : movers) {
+            Transform& t = m.go->GetTransform();
+            t.SetPosition(t.Position() + m.velocity);
+        }
+        Steps(1);
+        ASSERT_EQ(PhysicsWorld().TriggerPairCount(), expected());
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "SplineTestUtil.h"
@@ -158,6 +159,35 @@ TEST_F(SplineComputerTest, OffsetPointsProjectToTheNearestPercent) {
     EXPECT_DOUBLE_EQ(line->Project({0, 0, -10}).percent, 0.0);
     EXPECT_DOUBLE_EQ(line->Project({3, 0, 70}).percent, 1.0);
     EXPECT_NEAR(line->Project({4, 1, 20}).percent, 0.4, 1e-6);
+}
+
+// A long road that doubles back on itself in hairpins: stretches far apart along the road pass close
+// by each other, so the nearest one is often not in the first part of the road that looks near.
+// Projection passes over whole runs of the road by their boxes; what it finds must still be the
+// nearest point of the whole curve.
+TEST_F(SplineComputerTest, ProjectionFindsTheNearestStretchOfALongRoad) {
+    std::vector<Vec3> pts;
+    for (int leg = 0; leg < 6; ++leg) {
+        const float x = 7.0f * static_cast<float>(leg);
+        const bool up = leg % 2 == 0;
+        for (int k = 0; k <= 4; ++k) {
+            const float z = 50.0f * static_cast<float>(up ? k : 4 - k);
+            pts.emplace_back(x + 1.5f * std::sin(0.9f * static_cast<float>(k)), 0.0f, z);
+        }
+    }
+    SplineComputer* s = Make(pts);
+    const double length = s->Length();
+    ASSERT_GT(length, 1000.0);
+    std::vector<Vec3> dense;
+    for (double d = 0.0; d <= length; d += 0.1) dense.push_back(s->EvaluatePosition(d / length));
+    for (int q = 0; q < 24; ++q) {
+        const Vec3 at(-4.0f + 2.1f * static_cast<float>(q), 1.0f, 9.0f * static_cast<float>(q % 23));
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const Vec3& p : dense) nearest = std::min(nearest, glm::length(p - at));
+        const SplineSample found = s->Project(at);
+        EXPECT_LE(glm::length(found.position - at), nearest + 1e-3f) << "query " << q;
+        EXPECT_LT(glm::length(found.position - s->EvaluatePosition(found.percent)), 5e-3f) << "query " << q;
+    }
 }
 
 // ---- frames ----------------------------------------------------------------------------------------
