@@ -1,6 +1,5 @@
 #include "services/http/CurlHttpPoster.h"
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <deque>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/storage/Log.h"
+#include "services/http/CurlLibrary.h"
 
 namespace Services {
 
@@ -19,11 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 enum class Outcome { Delivered, Transient, TimedOut, Refused };
 
 struct Verdict {
@@ -31,7 +26,7 @@ struct Verdict {
     std::string problem;  // a short, header-free description for the log; empty when delivered
 };
 
-Verdict Classify(CURLcode code, long status) {
+Verdict Classify(const CurlLibrary& curl, CURLcode code, long status) {
     switch (code) {
         case CURLE_OK:
             break;
@@ -40,7 +35,7 @@ Verdict Classify(CURLcode code, long status) {
         case CURLE_GOT_NOTHING:
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
-            return {Outcome::Transient, std::string("not reachable (") + curl_easy_strerror(code) + ")"};
+            return {Outcome::Transient, std::string("not reachable (") + curl.easy_strerror(code) + ")"};
         case CURLE_OPERATION_TIMEDOUT:
             return {Outcome::TimedOut, "no answer in time"};
         case CURLE_WEIRD_SERVER_REPLY:
@@ -50,9 +45,9 @@ Verdict Classify(CURLcode code, long status) {
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CACERT_BADFILE:
             return {Outcome::Refused,
-                    std::string("secure connection refused (") + curl_easy_strerror(code) + ")"};
+                    std::string("secure connection refused (") + curl.easy_strerror(code) + ")"};
         default:
-            return {Outcome::Refused, std::string("failed (") + curl_easy_strerror(code) + ")"};
+            return {Outcome::Refused, std::string("failed (") + curl.easy_strerror(code) + ")"};
     }
     if (status >= 200 && status < 300) return {Outcome::Delivered, {}};
     const std::string answered = "answered HTTP " + std::to_string(status);
@@ -86,6 +81,7 @@ struct CurlHttpPoster::Impl {
 
     HttpEndpoint endpoint;
     HttpPosterOptions options;
+    const CurlLibrary* curl = nullptr;  // set before the worker starts, never null there
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
 
@@ -110,35 +106,35 @@ struct CurlHttpPoster::Impl {
     }
 
     curl_slist* Prepare(const Item& item) {
-        curl_easy_reset(easy);
+        curl->easy_reset(easy);
         const std::string url = endpoint.baseUrl + item.post.path;
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, endpoint.scheme.c_str());
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!options.caBundle.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caBundle.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.requestTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, item.post.body.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(item.post.body.size()));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
+        curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, endpoint.scheme.c_str());
+        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!options.caBundle.empty()) curl->easy_setopt(easy, CURLOPT_CAINFO, options.caBundle.c_str());
+        curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+        curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.requestTimeout.count()));
+        curl->easy_setopt(easy, CURLOPT_POST, 1L);
+        curl->easy_setopt(easy, CURLOPT_POSTFIELDS, item.post.body.data());
+        curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(item.post.body.size()));
+        curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
         curl_slist* headers = nullptr;
         for (const HttpHeader& h : item.post.headers)
-            headers = curl_slist_append(headers, (h.name + ": " + h.value).c_str());
+            headers = curl->slist_append(headers, (h.name + ": " + h.value).c_str());
         // A small post goes in one piece, without waiting for a "100 Continue".
-        headers = curl_slist_append(headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        headers = curl->slist_append(headers, "Expect:");
+        curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         return headers;
     }
 
     // What the worker does with a finished transfer.
     void Finish(Item item, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        const Verdict v = Classify(code, status);
+        curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        const Verdict v = Classify(*curl, code, status);
         std::string logKey, logLine;
         {
             std::lock_guard lock(mutex);
@@ -210,36 +206,36 @@ struct CurlHttpPoster::Impl {
             }
             if (start) {
                 headers = Prepare(*current);
-                curl_multi_add_handle(multi, easy);
+                curl->multi_add_handle(multi, easy);
             }
             if (current) {
                 int running = 0;
-                curl_multi_perform(multi, &running);
+                curl->multi_perform(multi, &running);
                 int left = 0;
                 bool done = false;
                 CURLcode result = CURLE_OK;
-                while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+                while (CURLMsg* msg = curl->multi_info_read(multi, &left)) {
                     if (msg->msg == CURLMSG_DONE) {
                         done = true;
                         result = msg->data.result;
                     }
                 }
                 if (done) {
-                    curl_multi_remove_handle(multi, easy);
-                    curl_slist_free_all(std::exchange(headers, nullptr));
+                    curl->multi_remove_handle(multi, easy);
+                    curl->slist_free_all(std::exchange(headers, nullptr));
                     Finish(std::move(*current), result);
                     current.reset();
                     continue;
                 }
                 long timeout = -1;
-                curl_multi_timeout(multi, &timeout);
+                curl->multi_timeout(multi, &timeout);
                 if (timeout >= 0) pollMs = std::min(pollMs, static_cast<int>(std::min(timeout, 1000L)));
             }
-            curl_multi_poll(multi, nullptr, 0, pollMs, nullptr);
+            curl->multi_poll(multi, nullptr, 0, pollMs, nullptr);
         }
         if (current) {
-            curl_multi_remove_handle(multi, easy);
-            curl_slist_free_all(std::exchange(headers, nullptr));
+            curl->multi_remove_handle(multi, easy);
+            curl->slist_free_all(std::exchange(headers, nullptr));
         }
         std::lock_guard lock(mutex);
         stats.droppedAtStop += queue.size() + (current ? 1 : 0);
@@ -250,13 +246,19 @@ struct CurlHttpPoster::Impl {
 
 CurlHttpPoster::CurlHttpPoster(HttpEndpoint endpoint, HttpPosterOptions options)
     : impl(std::make_unique<Impl>()) {
-    GlobalInit();
     impl->endpoint = std::move(endpoint);
     impl->options = std::move(options);
     impl->options.capacity = std::max<size_t>(impl->options.capacity, 1);
     impl->options.maxAttempts = std::max(impl->options.maxAttempts, 1);
-    impl->multi = curl_multi_init();
-    impl->easy = curl_easy_init();
+    std::string unavailable;
+    impl->curl = Curl(&unavailable);
+    if (!impl->curl) {
+        impl->accepting = false;
+        Engine::Log::Error(impl->options.name + ": " + unavailable + "; nothing will be sent");
+        return;
+    }
+    impl->multi = impl->curl->multi_init();
+    impl->easy = impl->curl->easy_init();
     if (!impl->multi || !impl->easy) {
         impl->accepting = false;
         Engine::Log::Error(impl->options.name + ": the HTTP client could not start; nothing will be sent");
@@ -291,7 +293,7 @@ bool CurlHttpPoster::Post(HttpPost post) {
                 overflowed = true;
             }
             // Under the lock: Stop frees the handle only after it has seen `accepting` false.
-            curl_multi_wakeup(impl->multi);
+            impl->curl->multi_wakeup(impl->multi);
         }
     }
     if (badHeader) {
@@ -322,12 +324,12 @@ HttpStopReport CurlHttpPoster::Stop(milliseconds maxWait) {
         before = impl->stats;
     }
     if (impl->worker.joinable()) {
-        curl_multi_wakeup(impl->multi);
+        impl->curl->multi_wakeup(impl->multi);
         impl->worker.join();
     }
     // Nothing is sent any more: close the connection now rather than when the last owner lets go.
-    if (impl->easy) curl_easy_cleanup(std::exchange(impl->easy, nullptr));
-    if (impl->multi) curl_multi_cleanup(std::exchange(impl->multi, nullptr));
+    if (impl->easy) impl->curl->easy_cleanup(std::exchange(impl->easy, nullptr));
+    if (impl->multi) impl->curl->multi_cleanup(std::exchange(impl->multi, nullptr));
     HttpStopReport report;
     {
         std::lock_guard lock(impl->mutex);

@@ -1,23 +1,24 @@
 #include "services/http/HttpEndpoint.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
+
+#include "services/http/CurlLibrary.h"
 
 namespace Services {
 
 namespace {
 struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    const CurlLibrary* curl;
+    void operator()(CURLU* u) const { curl->url_cleanup(u); }
 };
 
-std::optional<std::string> Part(CURLU* url, CURLUPart part) {
+std::optional<std::string> Part(const CurlLibrary& curl, CURLU* url, CURLUPart part) {
     char* value = nullptr;
-    if (curl_url_get(url, part, &value, 0) != CURLUE_OK || !value) return std::nullopt;
+    if (curl.url_get(url, part, &value, 0) != CURLUE_OK || !value) return std::nullopt;
     std::string out(value);
-    curl_free(value);
+    curl.release(value);
     return out;
 }
 
@@ -54,26 +55,32 @@ bool HttpEndpoint::IsLoopbackHost(const std::string& rawHost) {
 }
 
 std::optional<HttpEndpoint> HttpEndpoint::Parse(const std::string& text, std::string* error) {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    std::string unavailable;
+    const CurlLibrary* curl = Curl(&unavailable);
+    if (!curl) {
+        if (error) *error = unavailable;
+        return std::nullopt;
+    }
+    std::unique_ptr<CURLU, UrlDeleter> url(curl->url(), UrlDeleter{curl});
     if (!url) return Fail(error, "out of memory");
-    if (text.empty() || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+    if (text.empty() || curl->url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
         return Fail(error, "not a URL (expected https://host[:port][/path])");
 
     HttpEndpoint e;
-    e.scheme = Lower(Part(url.get(), CURLUPART_SCHEME).value_or(""));
-    e.host = Lower(Part(url.get(), CURLUPART_HOST).value_or(""));
+    e.scheme = Lower(Part(*curl, url.get(), CURLUPART_SCHEME).value_or(""));
+    e.host = Lower(Part(*curl, url.get(), CURLUPART_HOST).value_or(""));
     if (e.host.empty()) return Fail(error, "the URL names no host");
-    if (Part(url.get(), CURLUPART_USER) || Part(url.get(), CURLUPART_PASSWORD))
+    if (Part(*curl, url.get(), CURLUPART_USER) || Part(*curl, url.get(), CURLUPART_PASSWORD))
         return Fail(error, "the URL must not carry a user name or password");
-    if (Part(url.get(), CURLUPART_QUERY) || Part(url.get(), CURLUPART_FRAGMENT))
+    if (Part(*curl, url.get(), CURLUPART_QUERY) || Part(*curl, url.get(), CURLUPART_FRAGMENT))
         return Fail(error, "the URL must not carry a query or fragment");
     e.loopback = IsLoopbackHost(e.host);
     if (e.scheme != "https" && !(e.scheme == "http" && e.loopback))
         return Fail(error, "only https is allowed (plain http only to this machine's loopback address)");
 
     std::string base = e.scheme + "://" + e.host;
-    if (auto port = Part(url.get(), CURLUPART_PORT)) base += ":" + *port;
-    std::string path = Part(url.get(), CURLUPART_PATH).value_or("");
+    if (auto port = Part(*curl, url.get(), CURLUPART_PORT)) base += ":" + *port;
+    std::string path = Part(*curl, url.get(), CURLUPART_PATH).value_or("");
     while (!path.empty() && path.back() == '/') path.pop_back();
     e.baseUrl = base + path;
     return e;
