@@ -55,6 +55,14 @@ public:
     // True once the game scene has been drawn at least once (always false headless).
     bool GameSceneDrawn() const { return gameSceneDrawn; }
 
+    // Where the constructor's time went, in wall milliseconds, for the start-up measurements.
+    struct StartTimes {
+        double program = 0;   // the game's services, content and prefabs
+        double renderer = 0;  // the renderer on the platform's GL, with its shader programs
+        double labelFonts = 0;
+    };
+    const StartTimes& StartupTimes() const { return startTimes; }
+
 private:
     Engine::World world;
     Engine::Platform* platform = nullptr;
@@ -63,6 +71,7 @@ private:
     AutoPlayer* autoplayer = nullptr;
     Engine::Renderer* renderer = nullptr;
     bool gameSceneDrawn = false;
+    StartTimes startTimes;
 };
 
 }  // namespace App

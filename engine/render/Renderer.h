@@ -54,6 +54,10 @@ public:
         int labelGlyphs = 0;
         int uiQuads = 0;
         int culled = 0;  // renderers outside every camera's view (counted per camera)
+        // Work done for the first use of something, which makes a frame stand out.
+        int meshUploads = 0;
+        int textureUploads = 0;
+        int programsBuilt = 0;
     };
     const Stats& LastFrameStats() const { return stats; }
 

@@ -132,6 +132,8 @@ struct Renderer::Impl {
     std::unordered_map<const Image*, TextureGpu> textures;
     int frame = 0;
     int cameraPass = 0;  // counts camera draws, to know which programs hold the current camera
+    // Since the renderer began; a frame's stats report the difference.
+    int meshUploads = 0, textureUploads = 0, programsBuilt = 0;
 
     std::vector<DrawItem> items;
     std::vector<DrawBatch> batches;
@@ -227,6 +229,7 @@ struct Renderer::Impl {
                          GL_STATIC_DRAW);
             glBindVertexArray(0);
             g.version = m->Version();
+            ++meshUploads;
         }
         return g;
     }
@@ -267,6 +270,7 @@ struct Renderer::Impl {
             t.width = image->width;
             t.height = image->height;
             t.version = image->version;
+            ++textureUploads;
         }
         return t;
     }
@@ -351,6 +355,7 @@ void Renderer::Render() {
     if (width <= 0 || height <= 0) return;
     Screen::SetSize(width, height);
     if (++r.frame % PurgeEveryFrames == 0) r.Purge();
+    const int meshUploads = r.meshUploads, textureUploads = r.textureUploads, programsBuilt = r.programsBuilt;
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
@@ -741,6 +746,9 @@ void Renderer::Render() {
         glDisable(GL_SCISSOR_TEST);
     }
     glDepthMask(GL_TRUE);
+    stats.meshUploads = r.meshUploads - meshUploads;
+    stats.textureUploads = r.textureUploads - textureUploads;
+    stats.programsBuilt = r.programsBuilt - programsBuilt;
 }
 
 void Renderer::Finish() const {
