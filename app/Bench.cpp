@@ -210,13 +210,19 @@ void BenchWindow(const RunOptions& options) {
     }
     const double gameSceneFirstDraw = MsSince(beforeGame);
     const WindowFrame gameFirst = last;
+    // Every frame of the run, its first ones and the bonus section too: where hitches show.
+    std::vector<WindowFrame> wholeRun;
+    auto runFrame = [&] {
+        frame();
+        if (InRun()) wholeRun.push_back(last);
+    };
     for (int i = 0; i < 60 * 60 && !InRun(); ++i) frame();
-    for (int i = 0; i < 120; ++i) frame();  // well into the road
+    for (int i = 0; i < 120; ++i) runFrame();  // well into the road
     FrameStats play, logic, present, mainCpu, allCpu;
     FrameStats roadDraws;
     std::vector<WindowFrame> played;
     for (int i = 0; i < 600; ++i) {
-        frame();
+        runFrame();
         played.push_back(last);
         play.Add(last.TotalMs());
         logic.Add(last.logicMs);
@@ -228,7 +234,7 @@ void BenchWindow(const RunOptions& options) {
     // Then on to the bonus section, where the walls and their blocks stand in view.
     FrameStats bonusDraws;
     for (int i = 0; i < 60 * 120 && InRun() && bonusDraws.ms.size() < 600; ++i) {
-        frame();
+        runFrame();
         if (IsBonus()) bonusDraws.Add(last.draw.drawCalls);
     }
     const GameSession::StartTimes& parts = session->StartupTimes();
@@ -250,17 +256,26 @@ void BenchWindow(const RunOptions& options) {
     Print("    logic and draw calls mean %.2f ms, present mean %.2f ms; processor time per frame: main thread %.2f "
           "ms, every thread %.2f ms\n",
           logic.Mean(), present.Mean(), mainCpu.Mean(), allCpu.Mean());
-    std::vector<WindowFrame> worst = played;
-    std::sort(worst.begin(), worst.end(),
-              [](const WindowFrame& a, const WindowFrame& b) { return a.TotalMs() > b.TotalMs(); });
-    worst.resize(std::min<std::size_t>(worst.size(), 5));
-    const auto over = std::count_if(played.begin(), played.end(), [](const WindowFrame& f) { return f.TotalMs() > 10.0; });
-    Print("    %zd frames over 10 ms; the slowest:\n", over);
-    for (const WindowFrame& f : worst)
-        Print("      frame %d: %.2f ms (logic and draw calls %.2f, present %.2f; processor main %.2f, every thread "
-              "%.2f); %d draw calls, %d meshes, %d textures uploaded, %d programs built\n",
-              f.index, f.TotalMs(), f.logicMs, f.presentMs, f.mainCpuMs, f.allCpuMs, f.draw.drawCalls,
-              f.draw.meshUploads, f.draw.textureUploads, f.draw.programsBuilt);
+    auto printSlowest = [](std::vector<WindowFrame> slowest) {
+        const auto over =
+            std::count_if(slowest.begin(), slowest.end(), [](const WindowFrame& f) { return f.TotalMs() > 10.0; });
+        std::sort(slowest.begin(), slowest.end(),
+                  [](const WindowFrame& a, const WindowFrame& b) { return a.TotalMs() > b.TotalMs(); });
+        slowest.resize(std::min<std::size_t>(slowest.size(), 5));
+        Print("    %zd frames over 10 ms; the slowest:\n", over);
+        for (const WindowFrame& f : slowest)
+            Print("      frame %d: %.2f ms (logic and draw calls %.2f, present %.2f; processor main %.2f, every "
+                  "thread %.2f); %d draw calls, %d meshes, %d textures uploaded, %d programs built\n",
+                  f.index, f.TotalMs(), f.logicMs, f.presentMs, f.mainCpuMs, f.allCpuMs, f.draw.drawCalls,
+                  f.draw.meshUploads, f.draw.textureUploads, f.draw.programsBuilt);
+    };
+    printSlowest(played);
+    FrameStats whole;
+    for (const WindowFrame& f : wholeRun) whole.Add(f.TotalMs());
+    Print("  every frame of the run, its start and the bonus section included (%zu frames): mean %.2f ms, max %.2f "
+          "ms\n",
+          whole.ms.size(), whole.Mean(), whole.Max());
+    printSlowest(wholeRun);
     Print("  draw calls per frame: road mean %.1f, max %.0f; bonus section mean %.1f, max %.0f (%zu frames)\n",
           roadDraws.Mean(), roadDraws.Max(), bonusDraws.Mean(), bonusDraws.Max(), bonusDraws.ms.size());
     Print("  peak memory of the process with the window: %.1f MB\n", PeakMegabytes());
