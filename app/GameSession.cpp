@@ -69,11 +69,16 @@ GameSession::GameSession(const SessionOptions& options, Platform* p) : platform(
         Log::Warning("label fonts: " + labelFontError);
     startTimes.labelFonts = Lap(lap);
 
-    if (options.sound) {
-        auto& audio = world.System<AudioSystem>();
-        if (platform->OpenAudio(audio.SampleRate(), 2, [&audio](float* out, int frames) { audio.Mix(out, frames); }))
-            audio.UseDeviceClock(true);
-    }
+    // Opening the output device can take a sound server's while: it opens with the sound manager,
+    // behind the logo (see Frame).
+    audioPending = options.sound;
+}
+
+void GameSession::OpenAudio() {
+    audioPending = false;
+    auto& audio = world.System<AudioSystem>();
+    if (platform->OpenAudio(audio.SampleRate(), 2, [&audio](float* out, int frames) { audio.Mix(out, frames); }))
+        audio.UseDeviceClock(true);
 }
 
 GameSession::~GameSession() {
@@ -92,6 +97,7 @@ void GameSession::Frame(float deltaTime) {
     // A scene loaded during a frame is drawn from the next one on.
     const bool inGameScene = world.Scenes().ActiveScene().Name() == GameProgram::GameScene;
     program->BeforeFrame();
+    if (audioPending && ++framesBegun >= GameProgram::SoundManagerFrame) OpenAudio();
     world.Frame(deltaTime);
     if (renderer && inGameScene) gameSceneDrawn = true;
 }

@@ -70,7 +70,11 @@ private:
     Engine::SyntheticInput* finger = nullptr;
     AutoPlayer* autoplayer = nullptr;
     Engine::Renderer* renderer = nullptr;
+    void OpenAudio();
+
     bool gameSceneDrawn = false;
+    bool audioPending = false;  // the output device is asked for, and opens with the sound manager
+    int framesBegun = 0;
     StartTimes startTimes;
 };
 
