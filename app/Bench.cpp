@@ -1,9 +1,12 @@
 #include "app/Bench.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -124,9 +127,28 @@ void BenchLevels(const RunOptions& options) {
     Print("  peak memory of the process so far: %.1f MB\n", PeakMegabytes());
 }
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// One measured window frame: its parts on the wall clock, and the processor time it cost (the
+// main thread's, and every thread's: the software rasteriser draws on threads of its own).
+struct WindowFrame {
+    int index = 0;
+    double logicMs = 0;    // events, logic and the draw calls
+    double presentMs = 0;  // the swap, which waits for the rasteriser
+    double mainCpuMs = 0;
+    double allCpuMs = 0;
+    Renderer::Stats draw;
+    double TotalMs() const { return logicMs + presentMs; }
+};
+
 // The window build: how soon it draws, and how long a frame of play takes.
 void BenchWindow(const RunOptions& options) {
     const auto start = Clock::now();
+    const double startCpu = ProcessCpuMs();
     PlatformConfig config;
     config.window.width = options.width;
     config.window.height = options.height;
@@ -138,6 +160,7 @@ void BenchWindow(const RunOptions& options) {
         Print("window: none could be opened (%s); window figures skipped\n", error.c_str());
         return;
     }
+    const double platformMs = MsSince(start);
     SessionOptions s;
     s.game = options.game;
     s.game.level = options.game.level > 0 ? options.game.level : 1;
@@ -153,58 +176,161 @@ void BenchWindow(const RunOptions& options) {
         return;
     }
     session->Autoplayer()->fixedLevel = s.game.level;
+    auto mark = Clock::now();
     session->Start();
+    const double logoLoadMs = MsSince(mark);
+    WindowFrame last;
     auto frame = [&] {
+        const double cpu = ThreadCpuMs(), all = ProcessCpuMs();
+        const auto t = Clock::now();
         platform->PollEvents();
         session->Frame(1.0f / 60.0f);
+        const auto drawn = Clock::now();
         platform->Gl()->SwapBuffers();
+        last.logicMs = std::chrono::duration<double, std::milli>(drawn - t).count();
+        last.presentMs = MsSince(drawn);
+        last.mainCpuMs = ThreadCpuMs() - cpu;
+        last.allCpuMs = ProcessCpuMs() - all;
+        if (const Engine::Renderer* r = session->Renderer()) last.draw = r->LastFrameStats();
+        ++last.index;
     };
     frame();
     const double firstFrame = MsSince(start);
+    const double firstFrameCpu = ProcessCpuMs() - startCpu;
+    const WindowFrame logo = last;
     // The logo and loading screens take their authored time; what counts is the game scene's own
     // load and first draw.
     auto beforeGame = Clock::now();
+    FrameStats logoAndLoading;
     int frames = 0;
     for (; !session->GameSceneDrawn() && frames < 60 * 60; ++frames) {
         beforeGame = Clock::now();
         frame();
+        if (!session->GameSceneDrawn()) logoAndLoading.Add(last.TotalMs());
     }
     const double gameSceneFirstDraw = MsSince(beforeGame);
-    for (int i = 0; i < 60 * 60 && !InRun(); ++i) frame();
-    for (int i = 0; i < 120; ++i) frame();  // well into the road
-    FrameStats play;
-    FrameStats roadDraws;
-    auto drawCalls = [&] {
-        const Engine::Renderer* r = session->Renderer();
-        return r ? static_cast<double>(r->LastFrameStats().drawCalls) : 0.0;
-    };
-    for (int i = 0; i < 600; ++i) {
-        const auto t = Clock::now();
+    const WindowFrame gameFirst = last;
+    // Every frame of the run, its first ones and the bonus section too: where hitches show.
+    std::vector<WindowFrame> wholeRun;
+    auto runFrame = [&] {
         frame();
-        play.Add(MsSince(t));
-        roadDraws.Add(drawCalls());
+        if (InRun()) wholeRun.push_back(last);
+    };
+    for (int i = 0; i < 60 * 60 && !InRun(); ++i) frame();
+    for (int i = 0; i < 120; ++i) runFrame();  // well into the road
+    FrameStats play, logic, present, mainCpu, allCpu;
+    FrameStats roadDraws;
+    std::vector<WindowFrame> played;
+    for (int i = 0; i < 600; ++i) {
+        runFrame();
+        played.push_back(last);
+        play.Add(last.TotalMs());
+        logic.Add(last.logicMs);
+        present.Add(last.presentMs);
+        mainCpu.Add(last.mainCpuMs);
+        allCpu.Add(last.allCpuMs);
+        roadDraws.Add(last.draw.drawCalls);
     }
     // Then on to the bonus section, where the walls and their blocks stand in view.
     FrameStats bonusDraws;
     for (int i = 0; i < 60 * 120 && InRun() && bonusDraws.ms.size() < 600; ++i) {
-        frame();
-        if (IsBonus()) bonusDraws.Add(drawCalls());
+        runFrame();
+        if (IsBonus()) bonusDraws.Add(last.draw.drawCalls);
     }
+    const GameSession::StartTimes& parts = session->StartupTimes();
     Print("window %dx%d (GL renderer: %s)\n", options.width, options.height, platform->Gl()->Description().c_str());
-    Print("  start to the first drawn frame (the logo): %.1f ms\n", firstFrame);
-    Print("  game scene: load and first drawn frame: %.1f ms\n", gameSceneFirstDraw);
+    Print("  start to the first drawn frame (the logo): %.1f ms (processor time of every thread: %.1f ms)\n",
+          firstFrame, firstFrameCpu);
+    Print("    window and GL context %.1f, game services and content %.1f, renderer %.1f, label fonts %.1f, logo "
+          "scene %.1f, first frame %.1f (logic and draw calls %.1f, present %.1f) ms\n",
+          platformMs, parts.program, parts.renderer, parts.labelFonts, logoLoadMs, logo.TotalMs(), logo.logicMs,
+          logo.presentMs);
+    Print("  logo and loading frames after the first: mean %.2f ms, max %.2f ms (%zu frames)\n", logoAndLoading.Mean(),
+          logoAndLoading.Max(), logoAndLoading.ms.size());
+    Print("  game scene: load and first drawn frame: %.1f ms (load and draw calls %.1f, present %.1f; %d meshes, "
+          "%d textures uploaded, %d shader programs built)\n",
+          gameSceneFirstDraw, gameFirst.logicMs, gameFirst.presentMs, gameFirst.draw.meshUploads,
+          gameFirst.draw.textureUploads, gameFirst.draw.programsBuilt);
     Print("  frame of play (logic, drawing, swap), 600 frames: mean %.2f ms, 95th percentile %.2f ms, max %.2f ms\n",
           play.Mean(), play.Percentile(0.95), play.Max());
+    Print("    logic and draw calls mean %.2f ms, present mean %.2f ms; processor time per frame: main thread %.2f "
+          "ms, every thread %.2f ms\n",
+          logic.Mean(), present.Mean(), mainCpu.Mean(), allCpu.Mean());
+    auto printSlowest = [](std::vector<WindowFrame> slowest) {
+        const auto over =
+            std::count_if(slowest.begin(), slowest.end(), [](const WindowFrame& f) { return f.TotalMs() > 10.0; });
+        std::sort(slowest.begin(), slowest.end(),
+                  [](const WindowFrame& a, const WindowFrame& b) { return a.TotalMs() > b.TotalMs(); });
+        slowest.resize(std::min<std::size_t>(slowest.size(), 5));
+        Print("    %zd frames over 10 ms; the slowest:\n", over);
+        for (const WindowFrame& f : slowest)
+            Print("      frame %d: %.2f ms (logic and draw calls %.2f, present %.2f; processor main %.2f, every "
+                  "thread %.2f); %d draw calls, %d meshes, %d textures uploaded, %d programs built\n",
+                  f.index, f.TotalMs(), f.logicMs, f.presentMs, f.mainCpuMs, f.allCpuMs, f.draw.drawCalls,
+                  f.draw.meshUploads, f.draw.textureUploads, f.draw.programsBuilt);
+    };
+    printSlowest(played);
+    FrameStats whole;
+    for (const WindowFrame& f : wholeRun) whole.Add(f.TotalMs());
+    Print("  every frame of the run, its start and the bonus section included (%zu frames): mean %.2f ms, max %.2f "
+          "ms\n",
+          whole.ms.size(), whole.Mean(), whole.Max());
+    printSlowest(wholeRun);
     Print("  draw calls per frame: road mean %.1f, max %.0f; bonus section mean %.1f, max %.0f (%zu frames)\n",
           roadDraws.Mean(), roadDraws.Max(), bonusDraws.Mean(), bonusDraws.Max(), bonusDraws.ms.size());
     Print("  peak memory of the process with the window: %.1f MB\n", PeakMegabytes());
 }
 
+// The window is measured in a process of its own, started before the headless levels run: a
+// game starting up finds nothing made yet (painted sprites, clips, glyphs), as the player's does.
+// Its figures are printed after the levels'.
+std::string BenchWindowInChild(const RunOptions& options) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(out[0]);
+        close(out[1]);
+        return {};
+    }
+    if (child == 0) {
+        close(out[0]);
+        dup2(out[1], STDOUT_FILENO);
+        close(out[1]);
+        BenchWindow(options);
+        std::fflush(stdout);
+        _exit(0);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        text += "window: the measuring process ended abnormally (status " + std::to_string(status) + ")\n";
+    return text;
+}
+
 }  // namespace
 
 int RunBench(const RunOptions& options, bool withWindow) {
+    const std::string window = withWindow ? BenchWindowInChild(options) : std::string();
     BenchLevels(options);
-    if (withWindow) BenchWindow(options);
+    if (!withWindow) return 0;
+    if (window.empty())
+        BenchWindow(options);  // no second process could be made: measured here, after the levels
+    else
+        Print("%s", window.c_str());
     return 0;
 }
 

@@ -248,11 +248,6 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
     Game::PlayFx::UseAudioManager<Game::AudioManager>();
     Game::PlayFx::UseHapticManager<Game::HapticManager>();
     Game::PlayFx::InstallLinks();
-#if !defined(__EMSCRIPTEN__)
-    // The page has one thread: the browser build makes the clips itself, once its first frame is up.
-    // A program that waits with its sound (headless runs, simulations) makes them only if it asks.
-    if (!options.soundLater) (void)Game::SoundBank::WarmUpInBackground();
-#endif
 
     // Adverts and the store review, simulated, for the whole run; before the sound, which listens
     // to the adverts to keep quiet while one is on screen.
@@ -274,8 +269,12 @@ GameProgram::GameProgram(World& w, const GameOptions& options)
             std::make_shared<::Services::SimulatedReviewService>(data / "review.jsonl"));
     }
 
-    // Sound and haptics live for the whole run, across scene loads.
-    if (!options.soundLater) StartSound();
+    // Sound and haptics live for the whole run, across scene loads. Making the clips takes longer
+    // than everything else the first picture waits for, so the sound comes behind the logo (see
+    // BeforeFrame). The page has one thread: the browser build makes the clips itself, once its
+    // first frame is up. A program that waits with its sound (headless runs, simulations) makes
+    // them only if it asks.
+    soundBehindLogo = !options.soundLater;
     if (GameObject* haptics = Instantiate(Game::SoundPrefabs::HapticManager)) {
         if (auto* h = haptics->GetComponent<Game::HapticManager>())
             h->SetHaptics(::Services::CreateHaptics({.dataFolder = data, .rumble = options.window}));
@@ -305,7 +304,18 @@ GameProgram::~GameProgram() {
 void GameProgram::StartSound() {
     if (soundStarted) return;
     soundStarted = true;
+    // Clips asked for while the worker makes them would be made twice.
+    if (soundClips.valid()) soundClips.wait();
     if (GameObject* audio = Instantiate(Game::SoundPrefabs::AudioManager)) world.DontDestroyOnLoad(audio);
+}
+
+void GameProgram::BeforeFrame() {
+    ++framesBegun;
+    if (!soundBehindLogo || soundStarted) return;
+#if !defined(__EMSCRIPTEN__)
+    if (framesBegun == SoundClipsFrame) soundClips = Game::SoundBank::WarmUpInBackground();
+#endif
+    if (framesBegun >= SoundManagerFrame) StartSound();
 }
 
 void GameProgram::Start() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,8 @@ struct GameOptions {
     std::vector<std::string> remoteOverrides;
     int level = 0;  // 1-based over the ordered and then the random levels: play only it, saving nothing
     // The sound manager (which makes every clip) waits for StartSound(), so that a program with
-    // no thread to spare (the browser's) draws its first picture sooner.
+    // no thread to spare (the browser's) draws its first picture sooner. Otherwise the clips are
+    // made on a worker once the first picture is up, and the sound manager follows behind the logo.
     bool soundLater = false;
     // A screen opened by itself on the first level's start panel ("store", "settings"), for pictures of it.
     std::string screen;
@@ -47,8 +49,16 @@ public:
 
     // Loads the logo scene; the rest follows by itself.
     void Start();
-    // Creates the sound manager, once; the constructor does unless soundLater is set.
+    // Creates the sound manager, once (the clips it needs are made now if they are not yet).
     void StartSound();
+    // Before each frame: behind the logo, the clips are made and the sound manager comes up.
+    void BeforeFrame();
+
+    // The frame (counted from 1) before which the clips start on a worker: the first has been drawn.
+    static constexpr int SoundClipsFrame = 2;
+    // The frame before which the sound manager is made, at the same point of every run, well
+    // inside the logo's two seconds.
+    static constexpr int SoundManagerFrame = 30;
     Engine::InputSystem& Input();
     Engine::Ui::UiSystem& Ui();
 
@@ -61,6 +71,9 @@ private:
     std::unique_ptr<Services> services;
     Engine::World& world;
     bool soundStarted = false;
+    bool soundBehindLogo = false;
+    int framesBegun = 0;
+    std::future<void> soundClips;
 };
 
 }  // namespace App

@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "app/AutoPlayer.h"
@@ -21,6 +22,16 @@ namespace App {
 
 using namespace Engine;
 
+namespace {
+// Milliseconds since `since`, which moves on to now.
+double Lap(std::chrono::steady_clock::time_point& since) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - since).count();
+    since = now;
+    return ms;
+}
+}  // namespace
+
 GameSession::GameSession(const SessionOptions& options, Platform* p) : platform(p) {
     Random::InitState(options.seed);
     // The look is one per process; a new game starts from the renderer's own until its level sets one.
@@ -31,7 +42,9 @@ GameSession::GameSession(const SessionOptions& options, Platform* p) : platform(
         world.System<InputSystem>().SetScreenSize(options.width, options.height);
         world.System<Ui::UiSystem>().SetScreenSize(options.width, options.height);
     }
+    auto lap = std::chrono::steady_clock::now();
     program = std::make_unique<GameProgram>(world, options.game);
+    startTimes.program = Lap(lap);
     finger = &world.AddSystem<SyntheticInput>(world.System<InputSystem>());
     if (options.autoplay) {
         GameObject* go = world.CreateObject("AutoPlayer");
@@ -43,7 +56,9 @@ GameSession::GameSession(const SessionOptions& options, Platform* p) : platform(
 
     world.AddSystem<PlatformBridge>(*platform, program->Input(), program->Ui());
     if (!platform->Gl()) throw std::runtime_error("the platform has no GL context");
+    lap = std::chrono::steady_clock::now();
     renderer = &world.AddSystem<Engine::Renderer>(*platform->Gl());
+    startTimes.renderer = Lap(lap);
     renderer->SetUiDrawList(&program->Ui().DrawList());
     std::string labelFontError;
     FontFamily labelFonts = FontFamily::LoadDefault(Assets::Path("fonts"), &labelFontError);
@@ -52,12 +67,18 @@ GameSession::GameSession(const SessionOptions& options, Platform* p) : platform(
             std::make_shared<FontTextShaper>(std::move(labelFonts), std::make_shared<GlyphAtlas>()));
     else
         Log::Warning("label fonts: " + labelFontError);
+    startTimes.labelFonts = Lap(lap);
 
-    if (options.sound) {
-        auto& audio = world.System<AudioSystem>();
-        if (platform->OpenAudio(audio.SampleRate(), 2, [&audio](float* out, int frames) { audio.Mix(out, frames); }))
-            audio.UseDeviceClock(true);
-    }
+    // Opening the output device can take a sound server's while: it opens with the sound manager,
+    // behind the logo (see Frame).
+    audioPending = options.sound;
+}
+
+void GameSession::OpenAudio() {
+    audioPending = false;
+    auto& audio = world.System<AudioSystem>();
+    if (platform->OpenAudio(audio.SampleRate(), 2, [&audio](float* out, int frames) { audio.Mix(out, frames); }))
+        audio.UseDeviceClock(true);
 }
 
 GameSession::~GameSession() {
@@ -75,6 +96,8 @@ void GameSession::Start() {
 void GameSession::Frame(float deltaTime) {
     // A scene loaded during a frame is drawn from the next one on.
     const bool inGameScene = world.Scenes().ActiveScene().Name() == GameProgram::GameScene;
+    program->BeforeFrame();
+    if (audioPending && ++framesBegun >= GameProgram::SoundManagerFrame) OpenAudio();
     world.Frame(deltaTime);
     if (renderer && inGameScene) gameSceneDrawn = true;
 }

@@ -55,6 +55,14 @@ public:
     // True once the game scene has been drawn at least once (always false headless).
     bool GameSceneDrawn() const { return gameSceneDrawn; }
 
+    // Where the constructor's time went, in wall milliseconds, for the start-up measurements.
+    struct StartTimes {
+        double program = 0;   // the game's services, content and prefabs
+        double renderer = 0;  // the renderer on the platform's GL, with its shader programs
+        double labelFonts = 0;
+    };
+    const StartTimes& StartupTimes() const { return startTimes; }
+
 private:
     Engine::World world;
     Engine::Platform* platform = nullptr;
@@ -62,7 +70,12 @@ private:
     Engine::SyntheticInput* finger = nullptr;
     AutoPlayer* autoplayer = nullptr;
     Engine::Renderer* renderer = nullptr;
+    void OpenAudio();
+
     bool gameSceneDrawn = false;
+    bool audioPending = false;  // the output device is asked for, and opens with the sound manager
+    int framesBegun = 0;
+    StartTimes startTimes;
 };
 
 }  // namespace App

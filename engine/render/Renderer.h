@@ -21,8 +21,10 @@ class GlContext;
 // than the World.
 class Renderer final : public FrameSystem {
 public:
-    // Builds the shaders on the context; throws std::runtime_error (with the driver's log) when a
-    // shader does not compile or link, so the caller can report it and run without a renderer.
+    // Builds the interface's shader on the context; throws std::runtime_error (with the driver's log)
+    // when it does not compile or link, so the caller can report it and run without a renderer. The
+    // other programs are built on first use and warmed one a frame from the second frame on; one the
+    // driver refuses is logged once and the draws that need it are skipped.
     explicit Renderer(GlContext& gl);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
@@ -54,6 +56,10 @@ public:
         int labelGlyphs = 0;
         int uiQuads = 0;
         int culled = 0;  // renderers outside every camera's view (counted per camera)
+        // Work done for the first use of something, which makes a frame stand out.
+        int meshUploads = 0;
+        int textureUploads = 0;
+        int programsBuilt = 0;
     };
     const Stats& LastFrameStats() const { return stats; }
 

@@ -17,6 +17,7 @@
 #include "engine/storage/DataFolder.h"
 #include "game/cosmetic/CosmeticControllers.h"
 #include "game/cosmetic/CostumePreviewTrigger.h"
+#include "game/presentation/sound/AudioManager.h"
 
 namespace {
 
@@ -82,6 +83,30 @@ protected:
 
 // From a fresh save the built-in player wins level after level; the reward track unlocks its first
 // costume with level 3, the player claims it, and from then on the ball wears it.
+// Making the clips takes longer than everything else the first picture waits for: a window build
+// makes them behind the logo and brings the sound manager up at a set frame while the logo is
+// still up; a program that waits with its sound makes none until it asks.
+TEST_F(AutoplayTest, TheSoundComesUpBehindTheLogoOrNotAtAll) {
+    struct Case {
+        bool soundLater;
+        int managersAfterTheLogoFrames;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 0}}) {
+        const int before = Game::AudioManager::LiveCount();
+        App::SessionOptions options;
+        options.game.soundLater = c.soundLater;
+        GameSession session(options, nullptr);
+        session.Start();
+        for (int frame = 1; frame < App::GameProgram::SoundManagerFrame; ++frame) session.Frame();
+        EXPECT_EQ(Game::AudioManager::LiveCount() - before, 0) << "sound later: " << c.soundLater;
+        for (int frame = 0; frame < 30; ++frame) session.Frame();
+        EXPECT_EQ(Game::AudioManager::LiveCount() - before, c.managersAfterTheLogoFrames)
+            << "sound later: " << c.soundLater;
+        EXPECT_EQ(session.World().Scenes().ActiveScene().Name(), App::GameProgram::LogoScene)
+            << "the logo shows for two seconds";
+    }
+}
+
 TEST_F(AutoplayTest, WinningLevelsUnlocksACostumeAndTheBallWearsIt) {
     App::SessionOptions options;
     options.autoplay = true;

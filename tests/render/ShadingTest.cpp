@@ -144,6 +144,38 @@ TEST_F(ShadingTest, EveryShaderVariantMatchesTheLightingSum) {
     }
 }
 
+// The first picture waits only for the programs it draws with; the frames after it build the rest,
+// so a frame of play that meets a new look (the bonus section turns the fog off) builds none.
+TEST_F(ShadingTest, ProgramsAreBuiltWhenFirstNeededAndAllBeforePlay) {
+    AddCamera(CameraClearFlags::SolidColor);
+    GameObject* quad = world->CreateObject("Quad");
+    auto* mr = quad->AddComponent<MeshRenderer>(Primitives::Quad(20, 20), Material::Create());
+    Frame();
+    EXPECT_EQ(renderer->LastFrameStats().programsBuilt, 1) << "the one mesh program the first frame draws with";
+    for (int i = 0; i < 40; ++i) Frame();
+
+    auto texture = std::make_shared<Image>(4, 4);
+    std::fill(texture->pixels.begin(), texture->pixels.end(), uint8_t{255});
+    texture->Touch();
+    const MeshPtr leaning = Primitives::Quad(20, 20);
+    leaning->vertices[0].normal = glm::normalize(Vec3(1e-4f, 0, -1));
+    leaning->MarkChanged();
+    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Transparent})
+        for (bool textured : {false, true})
+            for (bool fog : {false, true})
+                for (const MeshPtr& mesh : {Primitives::Quad(20, 20), leaning}) {
+                    auto mat = Material::Create(kind, Color(0.5f, 0.6f, 0.4f, 0.5f));
+                    if (textured) mat->SetTexture(texture);
+                    mr->SetSharedMaterial(mat);
+                    mr->SetMesh(mesh);
+                    RenderSettings::Current().fog = fog;
+                    Frame();
+                    EXPECT_EQ(renderer->LastFrameStats().programsBuilt, 0)
+                        << "kind " << static_cast<int>(kind) << (textured ? ", textured" : "") << (fog ? ", fog" : "")
+                        << (mesh == leaning ? ", leaning normals" : "");
+                }
+}
+
 // The sky draws behind the opaque world (never over it), before labels and see-through things
 // (which blend over it), and follows the skybox gradient by the direction through each pixel.
 TEST_F(ShadingTest, SkyFillsWhatTheWorldLeavesAndFollowsTheGradient) {

@@ -67,6 +67,7 @@ struct Program {
     int cameraPass = -1;
     Vec4 color{-1.0f};
     Vec3 emission{-1.0f};
+    bool failed = false;  // built once and refused by the driver: what needs it is not drawn
     void Build(const std::string& vs, const std::string& fs) { Build(vs.c_str(), fs.c_str()); }
     void Build(const char* vs, const char* fs) {
         GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
@@ -133,6 +134,8 @@ struct Renderer::Impl {
     std::unordered_map<const Image*, TextureGpu> textures;
     int frame = 0;
     int cameraPass = 0;  // counts camera draws, to know which programs hold the current camera
+    // Since the renderer began; a frame's stats report the difference.
+    int meshUploads = 0, textureUploads = 0, programsBuilt = 0;
 
     std::vector<DrawItem> items;
     std::vector<DrawBatch> batches;
@@ -140,14 +143,12 @@ struct Renderer::Impl {
     std::vector<SpriteVertex> sprites;
     std::vector<UiBatch> uiBatches;
 
+    // Only the interface's program is built at once: the first picture (the logo) needs no other.
+    // The rest are built on first use, and before that across the frames after the first (see
+    // WarmUpStep), so neither the first picture nor a frame of play waits for a compile.
     Impl() {
-        for (int i = 0; i < GlShaders::MeshVariant::Count; ++i) {
-            const GlShaders::MeshVariant v = GlShaders::MeshVariant::FromIndex(i);
-            if (v.flatFaces && !v.lit) continue;  // flat faces only matter to light
-            meshVariants[i].Build(GlShaders::MeshVertexSource(v), GlShaders::MeshFragmentSource(v));
-        }
-        sky.Build(GlShaders::SkyVertex, GlShaders::SkyFragment);
         sprite.Build(GlShaders::SpriteVertex, GlShaders::SpriteFragment);
+        ++programsBuilt;
         glGenVertexArrays(1, &emptyVao);
         glGenBuffers(1, &instanceBuffer);
 
@@ -178,6 +179,7 @@ struct Renderer::Impl {
     }
 
     ~Impl() {
+        if (warm.vao != 0) FreeWarmUpObjects();
         for (auto& [_, m] : meshes) Free(m);
         for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
         glDeleteTextures(1, &white.id);
@@ -189,6 +191,164 @@ struct Renderer::Impl {
         for (Program& p : meshVariants) glDeleteProgram(p.id);
         glDeleteProgram(sky.id);
         glDeleteProgram(sprite.id);
+    }
+
+    // Builds a program the first time it is asked for. A driver that refuses one is reported
+    // once; the draws that need it are skipped and the rest of the frame goes on.
+    bool Ready(Program& p, const std::string& vs, const std::string& fs, const char* name) {
+        if (p.id != 0) return true;
+        if (p.failed) return false;
+        try {
+            p.Build(vs, fs);
+            ++programsBuilt;
+            return true;
+        } catch (const std::exception& e) {
+            if (p.id != 0) glDeleteProgram(p.id);
+            p.id = 0;
+            p.failed = true;
+            Log::Error(std::string("renderer: the ") + name + " program cannot be built, what needs it is not drawn: " +
+                       e.what());
+            return false;
+        }
+    }
+    Program* MeshProgram(GlShaders::MeshVariant v) {
+        Program& p = meshVariants[v.Index()];
+        if (!Ready(p, GlShaders::MeshVertexSource(v), GlShaders::MeshFragmentSource(v), "mesh")) return nullptr;
+        return &p;
+    }
+    Program* SkyProgram() { return Ready(sky, GlShaders::SkyVertex, GlShaders::SkyFragment, "sky") ? &sky : nullptr; }
+
+    // The software rasteriser turns a program into machine code only when it first draws with it,
+    // for each set of blend, depth and sampler states it meets, and it makes mipmaps with shaders
+    // of its own: each of those costs milliseconds. So that none of it lands in a frame of play
+    // (the bonus section turns the fog off, which meets four new programs), the frames after the
+    // first draw with every program in the states the scene draws in, one program a frame, each a
+    // single triangle of no area, which leaves no pixel.
+    struct WarmUp {
+        GLuint vao = 0, vbo = 0, ibo = 0, instance = 0;  // one vertex, three times; one instance
+        GLuint mipmapped = 0, plain = 0;                 // 2 x 2, repeating, as the materials' pictures
+        int step = 0;
+    } warm;
+    static constexpr int WarmUpSteps = 2 + GlShaders::MeshVariant::Count;
+
+    GLuint WarmTexture(bool mipmaps) {
+        GLuint id = 0;
+        const uint8_t px[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        return id;
+    }
+
+    void MakeWarmUpObjects() {
+        glGenVertexArrays(1, &warm.vao);
+        glGenBuffers(1, &warm.vbo);
+        glGenBuffers(1, &warm.ibo);
+        glGenBuffers(1, &warm.instance);
+        glBindVertexArray(warm.vao);
+        const Vertex vertex{};
+        glBindBuffer(GL_ARRAY_BUFFER, warm.vbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof vertex, &vertex, GL_STATIC_DRAW);
+        // The same vertex layout as a mesh's (EnsureMesh), so the vertex stage is the one meshes use.
+        glEnableVertexAttribArray(LocPosition);
+        glVertexAttribPointer(LocPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(LocNormal);
+        glVertexAttribPointer(LocNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(LocUv);
+        glVertexAttribPointer(LocUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        InstanceData one{};
+        for (int i = 0; i < 4; ++i) one.model[i * 5] = 1.0f;
+        for (float& t : one.tint) t = 1.0f;
+        glBindBuffer(GL_ARRAY_BUFFER, warm.instance);
+        glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STATIC_DRAW);
+        SetInstanceAttributes(0);
+        const uint32_t same[3] = {0, 0, 0};
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, warm.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof same, same, GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        warm.mipmapped = WarmTexture(true);  // the first mipmaps build the rasteriser's own shaders
+        warm.plain = WarmTexture(false);
+    }
+
+    void FreeWarmUpObjects() {
+        glDeleteBuffers(1, &warm.vbo);
+        glDeleteBuffers(1, &warm.ibo);
+        glDeleteBuffers(1, &warm.instance);
+        glDeleteVertexArrays(1, &warm.vao);
+        glDeleteTextures(1, &warm.mipmapped);
+        glDeleteTextures(1, &warm.plain);
+        warm = WarmUp{};
+        warm.step = WarmUpSteps;
+    }
+
+    // The blend and depth states of the opaque and the transparent batches (Render's drawBatches).
+    static void BatchState(bool transparent) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        if (transparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+    }
+
+    // One step a frame, after the frame's own drawing; true while steps are left.
+    bool WarmUpStep() {
+        if (warm.step >= WarmUpSteps) return false;
+        const int step = warm.step++;
+        if (step == 0) {
+            MakeWarmUpObjects();
+        } else if (step == 1) {
+            if (SkyProgram()) {  // as drawSky draws it
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);
+                glUseProgram(sky.id);
+                // The sky's corners come from the vertex index alone: three times index 0 is no
+                // triangle. Its own attribute-free array, which draws without an index list.
+                glBindVertexArray(emptyVao);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, warm.ibo);
+                glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+            }
+        } else {
+            const GlShaders::MeshVariant v = GlShaders::MeshVariant::FromIndex(step - 2);
+            Program* p = v.flatFaces && !v.lit ? nullptr : MeshProgram(v);  // flat faces only matter to light
+            if (p) {
+                glUseProgram(p->id);
+                glBindVertexArray(warm.vao);
+                glActiveTexture(GL_TEXTURE0);
+                for (bool transparent : {false, true}) {
+                    BatchState(transparent);
+                    for (GLuint texture : {warm.mipmapped, warm.plain}) {
+                        if (v.textured) glBindTexture(GL_TEXTURE_2D, texture);
+                        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+                        if (!v.textured) break;
+                    }
+                }
+            }
+        }
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        if (warm.step >= WarmUpSteps) FreeWarmUpObjects();
+        return warm.step < WarmUpSteps;
     }
 
     static void Free(MeshGpu& m) {
@@ -229,6 +389,7 @@ struct Renderer::Impl {
                          GL_STATIC_DRAW);
             glBindVertexArray(0);
             g.version = m->Version();
+            ++meshUploads;
         }
         return g;
     }
@@ -303,6 +464,7 @@ struct Renderer::Impl {
             t.format = image->format;
             t.version = image->version;
             image->ReleasePixels();  // only a picture that asked for it and can be painted again
+            ++textureUploads;
         }
         return t;
     }
@@ -387,6 +549,7 @@ void Renderer::Render() {
     if (width <= 0 || height <= 0) return;
     Screen::SetSize(width, height);
     if (++r.frame % PurgeEveryFrames == 0) r.Purge();
+    const int meshUploads = r.meshUploads, textureUploads = r.textureUploads, programsBuilt = r.programsBuilt;
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
@@ -451,6 +614,7 @@ void Renderer::Render() {
             glDepthMask(GL_FALSE);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
+            if (!r.SkyProgram()) return;
             glUseProgram(r.sky.id);
             // Direction only: a view without the camera's position.
             Mat4 rotationOnly = view;
@@ -517,10 +681,12 @@ void Renderer::Render() {
         ++r.cameraPass;
         const float fogSpan = std::max(settings.fogEndDistance - settings.fogStartDistance, 1e-4f);
         // The program for a batch, with this camera's uniforms given the first time it is used.
-        auto useMeshProgram = [&](GlShaders::MeshVariant variant) -> Program& {
-            Program& p = r.meshVariants[variant.Index()];
+        auto useMeshProgram = [&](GlShaders::MeshVariant variant) -> Program* {
+            Program* built = r.MeshProgram(variant);
+            if (!built) return nullptr;
+            Program& p = *built;
             glUseProgram(p.id);
-            if (p.cameraPass == r.cameraPass) return p;
+            if (p.cameraPass == r.cameraPass) return &p;
             p.cameraPass = r.cameraPass;
             glUniformMatrix4fv(p.U("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProj));
             if (variant.fog) {
@@ -534,7 +700,7 @@ void Renderer::Render() {
                 glUniform3fv(p.U("uAmbient"), 1, glm::value_ptr(Vec3(settings.ambientLight)));
             }
             if (variant.textured) glUniform1i(p.U("uTexture"), 0);
-            return p;
+            return &p;
         };
 
         auto drawBatches = [&](bool transparent) {
@@ -562,7 +728,9 @@ void Renderer::Render() {
                 variant.textured = &texture != &r.white;
                 variant.fog = settings.fog;
                 variant.flatFaces = variant.lit && b.mesh->HasFlatFaces(b.subMesh);
-                Program& p = useMeshProgram(variant);
+                Program* program = useMeshProgram(variant);
+                if (!program) continue;
+                Program& p = *program;
                 if (p.color != mat.GetColor()) {
                     p.color = mat.GetColor();
                     glUniform4fv(p.U("uColor"), 1, glm::value_ptr(p.color));
@@ -778,6 +946,11 @@ void Renderer::Render() {
         glDisable(GL_SCISSOR_TEST);
     }
     glDepthMask(GL_TRUE);
+    // The first frame is the first picture: nothing may hold it back.
+    if (r.frame > 1) r.WarmUpStep();
+    stats.meshUploads = r.meshUploads - meshUploads;
+    stats.textureUploads = r.textureUploads - textureUploads;
+    stats.programsBuilt = r.programsBuilt - programsBuilt;
 }
 
 void Renderer::Finish() const {
