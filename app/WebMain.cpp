@@ -29,6 +29,7 @@
 #include "engine/storage/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateHandler.h"
+#include "game/core/LoadingStateHandler.h"
 #include "game/presentation/UIManager.h"
 #include "game/presentation/sound/SoundBank.h"
 
@@ -170,6 +171,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vantor_page_state() {
     const bool winShown = ui && ((ui->winPanel && ui->winPanel->ActiveInHierarchy()) ||
                                  (ui->progressRoot && ui->progressRoot->ActiveInHierarchy()));
     out << ",\"winShown\":" << (winShown ? "true" : "false");
+    // The level waits on its start panel for the first touch: the loading screen has gone and the
+    // steering hint is up (the state is Init already while the loading screen fades out).
+    const bool startPanel = ui && VantorCore::GameStateHandler::Instance() &&
+                            VantorCore::GameStateHandler::Instance()->CurrentState() == VantorCore::GameState::Init &&
+                            !Game::LoadingStateHandler::InLoadingScreen() && ui->tutorialObj &&
+                            ui->tutorialObj->ActiveInHierarchy();
+    out << ",\"startPanel\":" << (startPanel ? "true" : "false");
     out << ",\"failShown\":"
         << (ui && ui->gameOverPanel && ui->gameOverPanel->ActiveInHierarchy() ? "true" : "false");
     if (auto* gm = world.Find<Game::GameManager>(); gm && gm->ActiveSaveData())

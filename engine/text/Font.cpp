@@ -102,6 +102,7 @@ bool CheckTableDirectory(const Bytes& b, std::string& why) {
     return true;
 }
 
+#ifdef VANTOR_MAP_FONTS
 // Faces loaded from files, by path, while anyone holds them: the interface and the world labels
 // ask for the same files and share one copy. A file changed on disk since is read again.
 struct LoadedFace {
@@ -114,6 +115,7 @@ std::unordered_map<std::string, LoadedFace>& Loaded() {
     static std::unordered_map<std::string, LoadedFace> loaded;
     return loaded;
 }
+#endif
 
 }  // namespace
 

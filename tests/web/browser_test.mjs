@@ -146,7 +146,7 @@ await check('on a desktop page the mouse starts the level, on an upright strip i
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
   const page = await context.newPage();
   await page.goto(base);
-  await waitFor(page, 'the first level', s => s.scene === 'GameScene' && s.gameState === 'Init', 120);
+  await waitFor(page, 'the start panel', s => s.scene === 'GameScene' && s.startPanel, 120);
   const box = await page.locator('#canvas').boundingBox();
   assert.deepEqual([box.x, box.y, box.width, box.height], [437, 0, 405, 720]);
   await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.6);
