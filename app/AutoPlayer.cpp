@@ -191,13 +191,17 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
         const Vec3 e = body->GetBounds().Extents();
         ballRadius = std::max(e.x, e.z);
     }
+    // Aim well inside what is worth taking, and keep clear of what hurts with room to spare.
+    const float takeMargin = ballRadius * 0.3f;
+    const float avoidMargin = ballRadius + 0.25f;
     // Only what is near enough to matter is placed on the road; the straight-line distance never
     // exceeds the distance along it.
     constexpr float NearEnough = (LookAheadMetres + 6.0f) * (LookAheadMetres + 6.0f);
     // Kept between frames so that looking ahead asks nothing of the heap.
     std::vector<Thing>& ahead = lookAhead;
     ahead.clear();
-    auto consider = [&](const Component* c, const Tracked& tracked, float value) {
+    // What a thing is worth is asked only of those near enough: most of the road is far away.
+    auto consider = [&](const Component* c, const Tracked& tracked, auto&& valueOf) {
         const Vec3 at = c->GetTransform().Position();
         const Vec3 d = at - ball;
         if (glm::dot(d, d) > NearEnough) return;
@@ -238,34 +242,34 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
             right = first ? hi : std::max(right, hi);
             first = false;
         }
-        ahead.push_back({along, left, right, value});
+        // Where across the road the ball meets it, with the margin for its kind, and what meeting
+        // it there is worth: worked out once here rather than for every side tried below.
+        const float value = valueOf();
+        const float margin = value > 0 ? takeMargin : avoidMargin;
+        const float weight = along <= 0 ? 1.0f : 1.0f - along / (LookAheadMetres * 1.5f);
+        ahead.push_back({left - margin, right + margin, value * weight});
     };
     const int level = player.NumberLevel();
     // A side road's pickups count only from that road, and the main road's only from it.
     for (const auto& [ref, tracked] : collectables)
         if (const auto* c = ref.Get(); Active(c) && (!tracked.road || tracked.road == road))
-            consider(c, tracked, static_cast<float>(c->Amount()));
+            consider(c, tracked, [c] { return static_cast<float>(c->Amount()); });
     for (const auto& [ref, tracked] : enemies)
         if (const auto* e = ref.Get(); Active(e))
-            consider(e, tracked,
-                     e->NumberLevel() <= level ? static_cast<float>(e->NumberLevel())
-                                               : HitValue(level, e->DamageAmount()));
+            consider(e, tracked, [e, level] {
+                return e->NumberLevel() <= level ? static_cast<float>(e->NumberLevel())
+                                                 : HitValue(level, e->DamageAmount());
+            });
     for (const auto& [ref, tracked] : obstacles)
-        if (const auto* o = ref.Get(); Active(o)) consider(o, tracked, HitValue(level, o->DamageAmount()));
+        if (const auto* o = ref.Get(); Active(o))
+            consider(o, tracked, [o, level] { return HitValue(level, o->DamageAmount()); });
 
     float bestSide = currentSide;
     float bestScore = -1e9f;
-    // Aim well inside what is worth taking, and keep clear of what hurts with room to spare.
-    const float takeMargin = ballRadius * 0.3f;
-    const float avoidMargin = ballRadius + 0.25f;
     for (float side = laneLo; side <= laneHi + 1e-3f; side += 0.2f) {
         float score = -0.05f * std::abs(side - currentSide);  // prefer staying put when nothing matters
-        for (const Thing& t : ahead) {
-            const float margin = t.value > 0 ? takeMargin : avoidMargin;
-            if (side < t.left - margin || side > t.right + margin) continue;
-            const float weight = t.ahead <= 0 ? 1.0f : 1.0f - t.ahead / (LookAheadMetres * 1.5f);
-            score += t.value * weight;
-        }
+        for (const Thing& t : ahead)
+            if (!(side < t.from || side > t.to)) score += t.gain;  // a NaN bound counts, as it always has
         if (score > bestScore) {
             bestScore = score;
             bestSide = side;

@@ -211,11 +211,12 @@ private:
     };
     static Tracked Track(const Engine::Component& c);
     static const Engine::Collider* BallBody(const Engine::GameObject& go);
+    // Something ahead as the sides tried see it: the stretch across the road where the ball
+    // meets it, and what that is worth, weighted by how near it is.
     struct Thing {
-        float ahead;
-        float left;
-        float right;
-        float value;
+        float from;
+        float to;
+        float gain;
     };
     mutable std::vector<Thing> lookAhead;
     // Where it meant to steer on the last frames, oldest first, for a late hand.

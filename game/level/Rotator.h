@@ -24,6 +24,13 @@ protected:
 
 private:
     void Turn(float dt);
+
+    // The last turn made: a steady rate at a steady frame time asks for the same turn each frame,
+    // and working it out again (a sine and a cosine) would give the same quaternion.
+    bool turnKnown = false;
+    Engine::Vec3 turnAxis{0.0f};
+    float turnDegrees = 0.0f;
+    Engine::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace Game

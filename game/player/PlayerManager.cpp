@@ -42,18 +42,10 @@ I* FindOn(const Engine::GameObject& go) {
 }
 }  // namespace
 
-Engine::Ref<PlayerManager>& PlayerManager::InstanceRef() {
-    static Engine::Ref<PlayerManager> instance;
-    return instance;
-}
-
-PlayerManager* PlayerManager::Instance() {
-    Engine::Ref<PlayerManager>& ref = InstanceRef();
-    PlayerManager* current = ref.Get();
-    if (current && !current->IsDestroying()) return current;
+PlayerManager* PlayerManager::FindInstance() {
     Engine::World* world = Engine::World::TryCurrent();
     PlayerManager* found = world ? world->Find<PlayerManager>() : nullptr;
-    ref = found;
+    instance = found;
     return found;
 }
 
@@ -463,11 +455,6 @@ void PlayerManager::ChangePhysicModeStatus(bool physicEnabled) {
 void PlayerManager::SetLevelNumberText(int levelNumber) {
     if (NumberLevelText* label = numberLevelTextHolder.Get()) label->SetText(std::to_string(levelNumber));
     if (IBallScaleHandler* s = Scale()) s->SetLevelTextPositionByScaleValue();
-}
-
-double PlayerManager::Percent() const {
-    Engine::SplineFollower* f = follower.Get();
-    return f ? f->GetPercent() : 0.0;
 }
 
 }  // namespace Game

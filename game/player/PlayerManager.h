@@ -38,7 +38,12 @@ class PlayerManager : public Engine::Component, public VantorCore::IVantorObject
 public:
     // The manager set by Init; if unset or gone, the first one in the scene (then kept). Null when
     // there is no ball.
-    static PlayerManager* Instance();
+    // Every track detector asks for it each frame, so the common case (the kept one still lives)
+    // is answered here and only a lookup goes out of line.
+    static PlayerManager* Instance() {
+        PlayerManager* current = instance.Get();
+        return current && !current->IsDestroying() ? current : FindInstance();
+    }
     // Whether a live, initialised player ball exists right now (enemies that start after the ball
     // was created apply its level at once instead of waiting for the creation event).
     static bool Exists();
@@ -115,7 +120,10 @@ public:
     Engine::Transform* CameraTarget() const { return cameraTarget.Get(); }
     Engine::SplineFollower* Follower() const { return follower.Get(); }
     Engine::Transform* FollowerParent() const { return followerParent.Get(); }
-    double Percent() const;
+    double Percent() const {
+        const Engine::SplineFollower* f = follower.Get();
+        return f ? f->GetPercent() : 0.0;
+    }
     bool ReadyForBonus() const { return readyForBonus; }
     void SetReadyForBonus(bool value) { readyForBonus = value; }
     int ShieldCount() const { return currentShieldCountForLevelEnd; }
@@ -151,7 +159,9 @@ private:
     void SubscribeUpgrades();
     IBallScaleHandler* Scale() const { return scaleHandler.Get(); }
     IParticleManager* Particles() const { return particleManager.Get(); }
-    static Engine::Ref<PlayerManager>& InstanceRef();
+    static Engine::Ref<PlayerManager>& InstanceRef() { return instance; }
+    static PlayerManager* FindInstance();
+    static inline Engine::Ref<PlayerManager> instance;
 
     Engine::Ref<NumberLevelText> numberLevelTextHolder;
     Engine::Ref<HorizontalSwerveInputController> playerController;
