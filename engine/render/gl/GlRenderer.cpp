@@ -296,6 +296,7 @@ struct Renderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
+        // The mirror in the view matrix turns counter-clockwise world faces clockwise on screen.
         glFrontFace(GL_CW);
         if (transparent) {
             glEnable(GL_BLEND);
@@ -704,20 +705,7 @@ void Renderer::Render() {
         };
 
         auto drawBatches = [&](bool transparent) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            // The mirror in the view matrix turns counter-clockwise world faces clockwise on screen.
-            glFrontFace(GL_CW);
-            if (transparent) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            } else {
-                glDisable(GL_BLEND);
-                glDepthMask(GL_TRUE);
-            }
+            Impl::BatchState(transparent);
             for (const DrawBatch& b : r.batches) {
                 if (b.transparent != transparent) continue;
                 MeshGpu& g = r.EnsureMesh(usedMeshes.at(b.mesh));
