@@ -88,6 +88,13 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // The same into a list the caller keeps, emptied first, so a caller asking every frame can
+    // reuse its storage.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren(out, includeInactive);
+    }
     // Itself first, then each parent up to the root.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const {

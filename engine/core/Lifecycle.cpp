@@ -8,6 +8,15 @@
 
 namespace Engine {
 
+World::ChildSnapshot::ChildSnapshot(World& w, const GameObject& go)
+    : world(w), begin(w.childScratch.size()) {
+    const std::vector<Transform*>& children = go.GetTransform().Children();
+    w.childScratch.insert(w.childScratch.end(), children.begin(), children.end());
+    end = w.childScratch.size();
+}
+
+World::ChildSnapshot::~ChildSnapshot() { world.childScratch.resize(begin); }
+
 void World::OnObjectCreated(GameObject& go) {
     if (buildDepth > 0) {
         go.awaitingBuild = true;
@@ -61,10 +70,12 @@ void World::RefreshActivation(GameObject& go) {
     else
         DisableComponents(go);
     // The children follow the state their parent has now, which a hook may already have changed.
-    const std::vector<Transform*> children = go.GetTransform().Children();
+    // A hook may also reparent or add children, so the walk goes over a snapshot.
+    const ChildSnapshot children(*this, go);
     Ref<GameObject> self(&go);
-    for (Transform* t : children) {
+    for (size_t i = children.begin; i < children.end; ++i) {
         if (!self) return;
+        Transform* t = childScratch[i];
         if (t->Parent() == &go.GetTransform()) RefreshActivation(t->GetGameObject());
     }
 }
@@ -125,9 +136,12 @@ void World::SetComponentEnabled(Component& c, bool value) {
 
 void World::RunPendingStarts() {
     // A Start may create objects whose Start must also run before their first Update.
+    // The queue being run and the one filling up swap storage, so neither regrows each frame. A
+    // nested run (a Start that runs starts) finds the spare taken and makes its own.
+    std::vector<Ref<Component>> queue = std::move(spareStartQueue);
     for (int guard = 0; guard < 16 && !startQueue.empty(); ++guard) {
-        auto queue = std::move(startQueue);
-        startQueue.clear();
+        queue.clear();
+        queue.swap(startQueue);
         for (auto& r : queue) {
             Component* c = r.Get();
             if (!c) continue;
@@ -138,6 +152,8 @@ void World::RunPendingStarts() {
             c->Start();
         }
     }
+    queue.clear();
+    if (queue.capacity() > spareStartQueue.capacity()) spareStartQueue = std::move(queue);
 }
 
 void World::MarkDestroying(GameObject& go) {
@@ -153,8 +169,8 @@ void World::CallOnDestroy(GameObject& go) {
         if (c.awoken && c.IsBehaviour()) c.OnDestroy();
     }
     if (!self) return;
-    const std::vector<Transform*> children = go.GetTransform().Children();
-    for (Transform* t : children) CallOnDestroy(t->GetGameObject());
+    const ChildSnapshot children(*this, go);
+    for (size_t i = children.begin; i < children.end; ++i) CallOnDestroy(childScratch[i]->GetGameObject());
 }
 
 void World::DestroyNow(GameObject& go) {

@@ -82,16 +82,24 @@ void World::DestroyImmediate(GameObject* go) {
 
 void World::FlushDestroys() {
     // Destroying can destroy more (an OnDestroy that cleans up others): go until nothing is left.
+    // The lists being worked through swap storage with the ones filling up, so neither regrows
+    // each frame; a nested flush finds the spares taken and makes its own.
+    std::vector<Ref<GameObject>> objects = std::move(spareDestroyQueue);
+    std::vector<Ref<Component>> comps = std::move(spareComponentDestroyQueue);
     for (int guard = 0; guard < 64 && (!destroyQueue.empty() || !componentDestroyQueue.empty()); ++guard) {
-        auto objects = std::move(destroyQueue);
-        destroyQueue.clear();
+        objects.clear();
+        objects.swap(destroyQueue);
         for (auto& r : objects)
             if (GameObject* go = r.Get()) DestroyNow(*go);
-        auto comps = std::move(componentDestroyQueue);
-        componentDestroyQueue.clear();
+        comps.clear();
+        comps.swap(componentDestroyQueue);
         for (auto& r : comps)
             if (Component* c = r.Get()) DestroyComponentNow(*c);
     }
+    objects.clear();
+    comps.clear();
+    if (objects.capacity() > spareDestroyQueue.capacity()) spareDestroyQueue = std::move(objects);
+    if (comps.capacity() > spareComponentDestroyQueue.capacity()) spareComponentDestroyQueue = std::move(comps);
     CompactUpdateList();
 }
 

@@ -159,6 +159,22 @@ private:
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
+    // Storage the queues above trade places with while they are worked through.
+    std::vector<Ref<Component>> spareStartQueue;
+    std::vector<Ref<GameObject>> spareDestroyQueue;
+    std::vector<Ref<Component>> spareComponentDestroyQueue;
+    // Snapshots of children lists for walks whose hooks may change them, stacked as the walks
+    // recurse: each walk owns [begin, end) and gives it back when done.
+    std::vector<Transform*> childScratch;
+    struct ChildSnapshot {
+        ChildSnapshot(World& w, const GameObject& go);
+        ~ChildSnapshot();
+        ChildSnapshot(const ChildSnapshot&) = delete;
+        ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+        World& world;
+        size_t begin;
+        size_t end = 0;
+    };
     struct TimedDestroy {
         Ref<GameObject> object;
         Ref<Component> component;

@@ -1,8 +1,10 @@
 #include "engine/storage/JsonLinesFile.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -70,14 +72,17 @@ void JsonLinesFile::RotateIfFull(std::size_t adding) {
 
 bool JsonLinesFile::Append(const std::string& jsonObject) {
     if (!Open()) return false;
-    std::string line = jsonObject;
-    line.push_back('\n');
-    RotateIfFull(line.size());
+    RotateIfFull(jsonObject.size() + 1);
     if (!Open()) return false;
-    const char* data = line.data();
-    size_t left = line.size();
+    // The line and its newline go out in one write, without copying the line to add it.
+    static const char newline = '\n';
+    iovec parts[2] = {{const_cast<char*>(jsonObject.data()), jsonObject.size()},
+                      {const_cast<char*>(&newline), 1}};
+    iovec* part = parts;
+    int partCount = 2;
+    size_t left = jsonObject.size() + 1;
     while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
+        const ssize_t n = ::writev(fd, part, partCount);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (!failedOnce) {
@@ -86,9 +91,19 @@ bool JsonLinesFile::Append(const std::string& jsonObject) {
             }
             return false;
         }
-        data += n;
         left -= static_cast<size_t>(n);
         size += static_cast<size_t>(n);
+        // A short write: step past what went out.
+        for (auto done = static_cast<size_t>(n); done > 0 && partCount > 0;) {
+            const size_t step = std::min(done, part->iov_len);
+            part->iov_base = static_cast<char*>(part->iov_base) + step;
+            part->iov_len -= step;
+            done -= step;
+            if (part->iov_len == 0) {
+                ++part;
+                --partCount;
+            }
+        }
     }
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -62,10 +63,12 @@ void CollectableController::Collect(PlayerManager& playerManager, bool /*atPlaye
         // Detached so the burst outlives the pickup; it removes itself once it has played out.
         particles->GetTransform().SetParent(nullptr, true);
         particles->main.stopAction = Engine::ParticleStopAction::Destroy;
-        // A looping burst would never finish, and so never be destroyed.
-        for (Engine::ParticleSystem* part :
-             particles->GetGameObject().GetComponentsInChildren<Engine::ParticleSystem>(true))
-            part->main.looping = false;
+        // A looping burst would never finish, and so never be destroyed. The list is kept from one
+        // pickup to the next: pickups come by the hundred and each would build its own.
+        static thread_local std::vector<Engine::ParticleSystem*> parts;
+        particles->GetGameObject().GetComponentsInChildren(parts, true);
+        for (Engine::ParticleSystem* part : parts) part->main.looping = false;
+        parts.clear();
         particles->Play(true);
     }
     Engine::Destroy(&GetGameObject());

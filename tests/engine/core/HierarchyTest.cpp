@@ -51,6 +51,14 @@ TEST_F(HierarchyTest, FindAllAndChildrenSearchesKeepHierarchyOrder) {
     EXPECT_EQ(Tags(world.FindAll<Recorder>()), (V{"A", "A1", "A1a", "A2", "C"}));
     EXPECT_EQ(Tags(world.FindAll<Recorder>(true)), (V{"A", "A1", "A1a", "A2", "B", "B1", "C"}));
     EXPECT_EQ(Tags(a->GetComponentsInChildren<Recorder>()), (V{"A", "A1", "A1a", "A2"}));
+    // Into a kept list: what it held before goes, the order is the same.
+    std::vector<Recorder*> kept{c->GetComponent<Recorder>()};
+    a->GetComponentsInChildren(kept);
+    EXPECT_EQ(Tags(kept), (V{"A", "A1", "A1a", "A2"}));
+    b->GetComponentsInChildren(kept);
+    EXPECT_TRUE(kept.empty()) << "an inactive hierarchy gives nothing";
+    b->GetComponentsInChildren(kept, true);
+    EXPECT_EQ(Tags(kept), (V{"B", "B1"}));
     EXPECT_EQ(Tags(a1a->GetComponentsInParent<Recorder>()), (V{"A1a", "A1", "A"}));
     EXPECT_EQ(a1a->GetComponentInParent<Recorder>()->tag, "A1a");
     EXPECT_EQ(b1->GetComponentInParent<Recorder>(), nullptr);
