@@ -7,8 +7,9 @@
 
 namespace Game {
 
-// The podium that shows the costume the one-time offer gives away: it opens with the offer's popup
-// and is put away when the next level starts.
+// Holds the podium that turns the offered costume on a ball beside the costume offer's card, so the
+// player sees what they would get. Only that popup raises it; a level getting ready lowers it again,
+// so it never stays up into the next run.
 class SpecialOfferCostumeRoot final : public Engine::Component, public ISpecialOfferCostumeRoot {
 public:
     Engine::Ref<Engine::GameObject> root;

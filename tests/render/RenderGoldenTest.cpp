@@ -27,6 +27,21 @@ bool UpdateGoldens() {
     return v && std::string(v) == "1";
 }
 
+// An interface quad over the square from the screen's top-left corner to `side`, showing all of
+// `texture`.
+UiQuad TexturedSquare(float side, ImagePtr texture) {
+    UiQuad q;
+    q.corners[0] = Vec2(0, 0);
+    q.corners[1] = Vec2(side, 0);
+    q.corners[2] = Vec2(side, side);
+    q.corners[3] = Vec2(0, side);
+    q.uv[1] = Vec2(1, 0);
+    q.uv[2] = Vec2(1, 1);
+    q.uv[3] = Vec2(0, 1);
+    q.texture = std::move(texture);
+    return q;
+}
+
 class RenderGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,16 +151,7 @@ TEST_F(RenderGoldenTest, ReplacedMaterialSlotAndRetouchedImageShowNextFrame) {
     image->Touch();
     ui.screenWidth = Width;
     ui.screenHeight = Height;
-    UiQuad q;
-    q.corners[0] = Vec2(0, 0);
-    q.corners[1] = Vec2(20, 0);
-    q.corners[2] = Vec2(20, 20);
-    q.corners[3] = Vec2(0, 20);
-    q.uv[1] = Vec2(1, 0);
-    q.uv[2] = Vec2(1, 1);
-    q.uv[3] = Vec2(0, 1);
-    q.texture = image;
-    ui.quads.push_back(q);
+    ui.quads.push_back(TexturedSquare(20.0f, image));
     shot = RenderFrame();
     EXPECT_EQ(Pixel(shot, 10, 10), Vec4(1, 1, 1, 1));
 
@@ -285,16 +291,7 @@ TEST_F(RenderGoldenTest, AnInterfaceSpriteIsPaintedAtItsFirstUploadAndShowsItsPi
 
     ui.screenWidth = Width;
     ui.screenHeight = Height;
-    UiQuad q;
-    q.corners[0] = Vec2(0, 0);
-    q.corners[1] = Vec2(128, 0);
-    q.corners[2] = Vec2(128, 128);
-    q.corners[3] = Vec2(0, 128);
-    q.uv[1] = Vec2(1, 0);
-    q.uv[2] = Vec2(1, 1);
-    q.uv[3] = Vec2(0, 1);
-    q.texture = disc;
-    ui.quads.push_back(q);
+    ui.quads.push_back(TexturedSquare(128.0f, disc));
     // Within a step of the 8-bit channels: the texture is filtered between its texels.
     auto near = [](Vec4 a, Vec4 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec4(2.0f / 255.0f))); };
     Image shot = RenderFrame();

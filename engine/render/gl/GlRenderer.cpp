@@ -107,6 +107,19 @@ struct TextureGpu {
     std::weak_ptr<Image> owner;
 };
 
+// The layout of a mesh's vertices in its bound array buffer.
+void SetMeshVertexAttributes() {
+    glEnableVertexAttribArray(LocPosition);
+    glVertexAttribPointer(LocPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(LocNormal);
+    glVertexAttribPointer(LocNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(LocUv);
+    glVertexAttribPointer(LocUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+}
+
 void SetInstanceAttributes(size_t byteOffset) {
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(LocModel + i);
@@ -255,16 +268,8 @@ struct Renderer::Impl {
         const Vertex vertex{};
         glBindBuffer(GL_ARRAY_BUFFER, warm.vbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof vertex, &vertex, GL_STATIC_DRAW);
-        // The same vertex layout as a mesh's (EnsureMesh), so the vertex stage is the one meshes use.
-        glEnableVertexAttribArray(LocPosition);
-        glVertexAttribPointer(LocPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(LocNormal);
-        glVertexAttribPointer(LocNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(LocUv);
-        glVertexAttribPointer(LocUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        // A mesh's vertex layout, so the vertex stage warmed is the one meshes use.
+        SetMeshVertexAttributes();
         InstanceData one{};
         for (int i = 0; i < 4; ++i) one.model[i * 5] = 1.0f;
         for (float& t : one.tint) t = 1.0f;
@@ -367,15 +372,7 @@ struct Renderer::Impl {
             glGenBuffers(1, &g.ibo);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            glEnableVertexAttribArray(LocPosition);
-            glVertexAttribPointer(LocPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<const void*>(offsetof(Vertex, position)));
-            glEnableVertexAttribArray(LocNormal);
-            glVertexAttribPointer(LocNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-            glEnableVertexAttribArray(LocUv);
-            glVertexAttribPointer(LocUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+            SetMeshVertexAttributes();
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
             glBindVertexArray(0);
             g.owner = m;
