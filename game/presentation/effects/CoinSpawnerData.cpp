@@ -75,23 +75,32 @@ const CoinProfile& CoinSpawnerData::GetCoinProfile() const {
     return coinProfileList.front();
 }
 
-Engine::ImagePtr CoinSpawnerData::DrawCoinPicture(CoinType type, int size) {
-    auto image = std::make_shared<Engine::Image>(size, size);
-    image->debugName = "CoinPicture";
-    for (int py = 0; py < size; ++py) {
+void CoinSpawnerData::PaintCoinPicture(CoinType type, Engine::Image& out) {
+    const int size = out.width;
+    out.pixels.assign(Engine::Image::ByteSize(size, out.height, Engine::ImageFormat::Rgba), 0);
+    for (int py = 0; py < out.height; ++py) {
         for (int px = 0; px < size; ++px) {
             const float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
             const float y =
                 1.0f - (static_cast<float>(py) + 0.5f) / static_cast<float>(size) * 2.0f;  // rows go down
             const Rgba c = Pixel(type, x, y);
-            uint8_t* p = image->At(px, py);
+            uint8_t* p = out.At(px, py);
             p[0] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255.0f));
             p[1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255.0f));
             p[2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255.0f));
             p[3] = static_cast<uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f));
         }
     }
-    image->Touch();
+    out.Touch();
+}
+
+Engine::ImagePtr CoinSpawnerData::DrawCoinPicture(CoinType type, int size) {
+    // Painted when a renderer first uploads it (or someone reads it, after Paint()): a run without
+    // a screen never paints coins. Once in a texture its pixels go; the painter can make them again.
+    auto image = Engine::Image::Unpainted(size, size);
+    image->debugName = "CoinPicture";
+    image->painter = [type](Engine::Image& out) { PaintCoinPicture(type, out); };
+    image->releaseAfterUpload = true;
     return image;
 }
 

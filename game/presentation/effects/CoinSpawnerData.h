@@ -26,7 +26,12 @@ public:
     // The shipped profiles, with pictures drawn in code: a gold star coin, a blue diamond and a
     // green dollar note.
     static CoinSpawnerData Default();
+    // A coin picture of `size` pixels square, painted on first need (Engine::Image::Paint, which
+    // the renderer calls before uploading it): until then it holds no pixels, so call Paint() on it
+    // before reading them.
     static Engine::ImagePtr DrawCoinPicture(CoinType type, int size = 96);
+    // Paints the whole of `out` (of its own width and height) with the coin of `type`.
+    static void PaintCoinPicture(CoinType type, Engine::Image& out);
 };
 
 }  // namespace Game

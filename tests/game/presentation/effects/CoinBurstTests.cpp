@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "EffectsFixture.h"
 #include "engine/core/GameObject.h"
@@ -212,6 +213,49 @@ TEST_F(CoinBurstTest, WithoutAPoolOrCameraTheBurstDegradesQuietly) {
     EXPECT_EQ(data.GetCoinProfile().coinType, CoinType::StarCoin);
     data.currentCoinType = CoinType::BlueDiamond;
     EXPECT_EQ(data.GetCoinProfile().coinType, CoinType::BlueDiamond);
+}
+
+// A coin picture costs nothing until something shows or reads it; painted, it is the coin of its
+// type, and painted again after its pixels were let go it comes out byte for byte the same.
+TEST(CoinPictureTest, PaintedOnFirstNeedAndAgainAlike) {
+    struct Case {
+        CoinType type;
+        int strongest;  // the channel the middle shows most of: gold, blue, green
+    };
+    const Case cases[] = {{CoinType::StarCoin, 0}, {CoinType::BlueDiamond, 2}, {CoinType::Dollar, 1}};
+    std::map<CoinType, std::vector<uint8_t>> painted;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Engine::ImagePtr picture = CoinSpawnerData::DrawCoinPicture(c.type, 32);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, 32);
+        EXPECT_EQ(picture->height, 32);
+        EXPECT_FALSE(picture->HasPixels());
+        EXPECT_FALSE(picture->Painted());
+
+        picture->Paint();
+        ASSERT_TRUE(picture->HasPixels());
+        const uint64_t version = picture->version;
+        EXPECT_GT(version, 0u);
+        EXPECT_EQ(picture->At(0, 0)[3], 0);      // a corner lies outside every design
+        EXPECT_EQ(picture->At(16, 16)[3], 255);  // the middle is solid
+        const uint8_t* middle = picture->At(16, 16);
+        for (int ch = 0; ch < 3; ++ch) {
+            if (ch != c.strongest) {
+                EXPECT_GT(middle[c.strongest], middle[ch]) << "channel " << ch;
+            }
+        }
+        painted[c.type] = picture->pixels;
+
+        // Once uploaded its pixels may go; the next reader gets them painted again, unchanged.
+        ASSERT_TRUE(picture->ReleasePixels());
+        EXPECT_FALSE(picture->HasPixels());
+        picture->Paint();
+        EXPECT_EQ(picture->pixels, painted[c.type]);
+        EXPECT_EQ(picture->version, version);
+    }
+    EXPECT_NE(painted[CoinType::StarCoin], painted[CoinType::BlueDiamond]);
+    EXPECT_NE(painted[CoinType::BlueDiamond], painted[CoinType::Dollar]);
 }
 
 }  // namespace
