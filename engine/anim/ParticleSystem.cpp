@@ -15,7 +15,67 @@ namespace {
 // Below this a duration would make a looping system spin without advancing.
 constexpr float MinDuration = 0.01f;
 
+// Particle lists of systems gone, kept for the next system that plays: a pickup's burst is made
+// with its level and first plays when it is picked up, and would otherwise ask the heap then, in
+// the middle of a run, for a list just like the one the previous pickup's burst let go. A few
+// modest lists are kept, so what stays reserved is small.
+class SpareParticleLists {
+public:
+    static constexpr size_t MaxLists = 32;
+    static constexpr size_t MaxCapacity = 512;
+
+    SpareParticleLists() { lists.reserve(MaxLists); }
+    ~SpareParticleLists() { closed = true; }
+    SpareParticleLists(const SpareParticleLists&) = delete;
+    SpareParticleLists& operator=(const SpareParticleLists&) = delete;
+
+    static SpareParticleLists* Get() {
+        if (closed) return nullptr;  // the program is ending: systems still going free their own
+        static thread_local SpareParticleLists spares;
+        return &spares;
+    }
+
+    void Give(std::vector<Particle>& list) {
+        if (list.capacity() == 0 || list.capacity() > MaxCapacity) return;
+        list.clear();
+        if (lists.size() < MaxLists) {
+            lists.push_back(std::move(list));
+            return;
+        }
+        // Full: keep the larger list of the smallest kept one and this.
+        auto smallest = std::min_element(lists.begin(), lists.end(), ByCapacity);
+        if (smallest->capacity() < list.capacity()) std::swap(*smallest, list);
+    }
+
+    // Swaps in the smallest kept list that holds `count`; false if none does.
+    bool Take(std::vector<Particle>& list, size_t count) {
+        auto best = lists.end();
+        for (auto it = lists.begin(); it != lists.end(); ++it)
+            if (it->capacity() >= count && (best == lists.end() || it->capacity() < best->capacity()))
+                best = it;
+        if (best == lists.end()) return false;
+        list.clear();
+        std::swap(*best, list);
+        if (best->capacity() == 0) {
+            if (best != lists.end() - 1) *best = std::move(lists.back());
+            lists.pop_back();
+        }
+        return true;
+    }
+
+private:
+    static bool ByCapacity(const std::vector<Particle>& a, const std::vector<Particle>& b) {
+        return a.capacity() < b.capacity();
+    }
+    static inline thread_local bool closed = false;
+    std::vector<std::vector<Particle>> lists;
+};
+
 }  // namespace
+
+ParticleSystem::~ParticleSystem() {
+    if (SpareParticleLists* spares = SpareParticleLists::Get()) spares->Give(particles);
+}
 
 void ParticleSystem::SetRandomSeed(uint32_t seed) {
     useAutoRandomSeed = false;
@@ -125,7 +185,12 @@ void ParticleSystem::Play(bool withChildren) {
         }
         if (s->playing) return;
         const size_t peak = static_cast<size_t>(s->PeakParticleCount());
-        if (s->particles.capacity() < peak) s->particles.reserve(peak);
+        if (s->particles.capacity() < peak) {
+            SpareParticleLists* spares = SpareParticleLists::Get();
+            // A spare list comes empty: only a list with nothing alive in it is swapped.
+            if (!(s->particles.empty() && spares && spares->Take(s->particles, peak)))
+                s->particles.reserve(peak);
+        }
         s->playing = true;
         s->emitting = true;
         s->time = 0.0f;
@@ -246,13 +311,24 @@ void ParticleSystem::EmitOverRange(float from, float to, float emitSeconds) {
     }
 }
 
-void ParticleSystem::Step(float deltaSeconds) {
+void ParticleSystem::Step(float deltaSeconds, bool looks) {
     if (paused || !(deltaSeconds >= 0.0f) || !std::isfinite(deltaSeconds)) return;
     if (!playing && particles.empty() && !finishPending) return;
     const float dt = deltaSeconds * std::max(0.0f, main.simulationSpeed);
 
     // Live particles first, so the ones born this step start at age 0.
-    if (!particles.empty()) {
+    if (!particles.empty() && !looks) {
+        // Only ages: they alone decide which particles live on, and so when the system is done.
+        size_t out = 0;
+        for (size_t i = 0; i < particles.size(); ++i) {
+            Particle& p = particles[i];
+            p.age += dt;
+            if (p.age >= p.lifetime) continue;
+            if (out != i) particles[out] = p;
+            ++out;
+        }
+        particles.resize(out);
+    } else if (!particles.empty()) {
         Vec3 gravity = Gravity * main.gravityModifier;
         if (main.simulationSpace == ParticleSimulationSpace::Local && gravity != Vec3(0.0f))
             gravity = GetTransform().InverseTransformDirection(gravity);

@@ -31,6 +31,9 @@ public:
     static inline Vec3 Gravity{0.0f, -9.81f, 0.0f};
 
     ParticleSystem() = default;
+    ~ParticleSystem() override;
+    ParticleSystem(const ParticleSystem&) = delete;
+    ParticleSystem& operator=(const ParticleSystem&) = delete;
 
     ParticleMainModule main;
     ParticleEmissionModule emission;
@@ -68,8 +71,12 @@ public:
     // Raised when the system finishes with stopAction Callback.
     Event<ParticleSystem&> OnStopped;
 
-    // One simulation step; the updater calls it with the frame time.
-    void Step(float deltaSeconds);
+    // One simulation step; the updater calls it with the frame time. Without `looks` the step
+    // keeps only what the game can observe of the system: the clock, emission (with every random
+    // draw it makes), each particle's age and death, and finishing with its stop action. Where
+    // living particles are, how fast they fly, their size, colour and spin stay as they were born,
+    // for when nothing draws them.
+    void Step(float deltaSeconds, bool looks = true);
 
     // For effect pools: puts an enabled system back as a newly made one starts. Its particles and
     // clock go, it takes the seed a new system takes when it wakes, joins the end of the update

@@ -5,8 +5,9 @@
 namespace Engine {
 
 void ParticleSystemUpdater::OnAnimate(float deltaTime, float unscaledDeltaTime) {
+    const bool looks = looksNeeded;
     systems.ForEach(
-        [&](ParticleSystem& s) { s.Step(s.main.useUnscaledTime ? unscaledDeltaTime : deltaTime); });
+        [&](ParticleSystem& s) { s.Step(s.main.useUnscaledTime ? unscaledDeltaTime : deltaTime, looks); });
 }
 
 uint32_t ParticleSystemUpdater::NextAutoSeed() {

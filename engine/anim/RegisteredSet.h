@@ -38,6 +38,8 @@ public:
     }
 
     size_t Size() const { return entries.size(); }
+    // Room for `count` entries, so enabling that many asks the heap nothing.
+    void Reserve(size_t count) { entries.reserve(count); }
 
 private:
     void Sweep() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/ParticleSystemUpdater.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -37,7 +38,22 @@ void ParticleDrawSystem::EnsurePool(size_t count) {
 }
 
 void ParticleDrawSystem::OnRender() {
-    if (drawWithoutRenderer || Engine::World::Current().GetSystem<Engine::Renderer>()) Draw();
+    Engine::World& world = Engine::World::Current();
+    const bool drawing = drawWithoutRenderer || world.GetSystem<Engine::Renderer>();
+    // Particles nobody draws need only age: the updater then skips their motion and looks.
+    if (Engine::ParticleSystemUpdater* updater = world.GetSystem<Engine::ParticleSystemUpdater>())
+        updater->SetLooksNeeded(drawing);
+    if (drawing) Draw();
+}
+
+void ParticleDrawSystem::SetDrawWithoutRenderer(bool value) {
+    drawWithoutRenderer = value;
+    if (value)
+        if (Engine::ParticleSystemUpdater* updater =
+                Engine::World::TryCurrent()
+                    ? Engine::World::TryCurrent()->GetSystem<Engine::ParticleSystemUpdater>()
+                    : nullptr)
+            updater->SetLooksNeeded(true);
 }
 
 void ParticleDrawSystem::Draw() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/anim/ParticleSystemUpdater.h"
 #include "engine/anim/RegisteredSet.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
@@ -18,16 +19,20 @@ namespace Game {
 //
 // Runs in the render phase after the interface layout and before the renderer (Order 500). A World
 // with nobody to draw (headless play, simulations) skips the pass: placing sprites nobody sees would
-// cost as much as the rest of the effects together.
+// cost as much as the rest of the effects together. It also tells the ParticleSystemUpdater each
+// frame whether particles are drawn, so without a renderer they only age.
 class ParticleDrawSystem final : public Engine::FrameSystem {
 public:
     static constexpr int RenderOrder = 500;
     int Order() const override { return RenderOrder; }
+
+    // Room for every renderer of a level and its effect pools to join without asking the heap.
+    ParticleDrawSystem() { renderers.Reserve(Engine::ParticleSystemUpdater::ReservedSystems); }
     void OnRender() override;
 
     // Places sprites even with no renderer in the World, for tests and tools that read the placed
-    // mesh renderers themselves.
-    void SetDrawWithoutRenderer(bool value) { drawWithoutRenderer = value; }
+    // mesh renderers themselves (particles then move and change as they do on screen, from now on).
+    void SetDrawWithoutRenderer(bool value);
 
     void Register(ParticleRenderer* renderer, uint64_t ticket) { renderers.Add(renderer, ticket); }
 

@@ -482,3 +482,106 @@ TEST(ParticleRewind, ARewoundSystemPlaysAsANewOneMadeInItsPlace) {
     first->Rewind();
     EXPECT_FALSE(first->IsPlaying());
 }
+
+namespace {
+
+// Two systems with the same settings and seed, one stepped with looks and one without: all the
+// game can see of them (counts, ages, clock, being alive, finishing) stays the same frame for frame,
+// while the one without looks leaves its particles as they were born.
+TEST_F(ParticleSystemTest, SteppingWithoutLooksKeepsWhatTheGameObserves) {
+    struct Case {
+        const char* name;
+        std::function<void(ParticleSystem&)> configure;
+    };
+    const Case cases[] = {
+        {"bursts and random lives",
+         [](ParticleSystem& s) {
+             s.main.looping = false;
+             s.main.duration = 0.6f;
+             s.main.startLifetime = MinMaxFloat::Between(0.1f, 0.9f);
+             s.main.startSpeed = MinMaxFloat::Between(1.0f, 4.0f);
+             s.main.gravityModifier = 1.0f;
+             s.emission.bursts = {{0.0f, 12}, {0.3f, 6, 2, 0.1f}};
+         }},
+        {"rate with every look module",
+         [](ParticleSystem& s) {
+             s.main.looping = false;
+             s.main.duration = 0.5f;
+             s.main.startLifetime = MinMaxFloat::Between(0.2f, 0.7f);
+             s.main.startSpeed = 3.0f;
+             s.main.startDelay = 0.1f;
+             s.emission.rateOverTime = 40.0f;
+             s.shape.shape = ParticleShapeType::Sphere;
+             s.sizeOverLifetime.enabled = true;
+             s.sizeOverLifetime.size = Curve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+             s.colorOverLifetime.enabled = true;
+             s.colorOverLifetime.color = Gradient({{Vec3(1.0f), 0.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
+             s.rotationOverLifetime.enabled = true;
+             s.rotationOverLifetime.angularVelocity = MinMaxFloat::Between(-90.0f, 90.0f);
+             s.velocityDamping.enabled = true;
+             s.velocityDamping.drag = 0.5f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto configure = [&](ParticleSystem& s) {
+            c.configure(s);
+            s.main.stopAction = ParticleStopAction::Callback;
+        };
+        ParticleSystem* shown = Make(configure);
+        ParticleSystem* unseen = Make(configure);
+        int shownStops = 0, unseenStops = 0;
+        shown->OnStopped.Connect([&](ParticleSystem&) { ++shownStops; });
+        unseen->OnStopped.Connect([&](ParticleSystem&) { ++unseenStops; });
+        bool movedApart = false;
+        int frames = 0;
+        for (; frames < 200 && (shown->IsAlive() || unseen->IsAlive()); ++frames) {
+            shown->Step(FrameStep, true);
+            unseen->Step(FrameStep, false);
+            ASSERT_EQ(shown->ParticleCount(), unseen->ParticleCount()) << "frame " << frames;
+            ASSERT_EQ(shown->IsAlive(), unseen->IsAlive());
+            ASSERT_EQ(shown->IsEmitting(), unseen->IsEmitting());
+            ASSERT_EQ(shown->Time(), unseen->Time());
+            ASSERT_EQ(shownStops, unseenStops);
+            for (size_t i = 0; i < shown->Particles().size(); ++i) {
+                const Particle& a = shown->Particles()[i];
+                const Particle& b = unseen->Particles()[i];
+                ASSERT_EQ(a.age, b.age);
+                ASSERT_EQ(a.lifetime, b.lifetime);
+                ASSERT_EQ(a.startSize, b.startSize);
+                if (a.position != b.position) movedApart = true;
+            }
+        }
+        EXPECT_LT(frames, 200) << "both finish";
+        EXPECT_EQ(shownStops, 1);
+        EXPECT_EQ(unseenStops, 1);
+        EXPECT_TRUE(movedApart) << "the shown one moves its particles, the other does not";
+    }
+}
+
+// The particle list of a system that is gone serves the next system that plays with room for as
+// many: a burst made and played after another was destroyed takes over its storage.
+TEST_F(ParticleSystemTest, AGoneSystemsListServesTheNextOneToPlay) {
+    auto configure = [](ParticleSystem& s) {
+        s.main.looping = false;
+        s.main.duration = 1.0f;
+        s.main.maxParticles = 437;  // a size no other list kept is likely to have
+        s.emission.bursts = {{0.0f, 1000}};
+    };
+    ParticleSystem* first = Make(configure);
+    ASSERT_EQ(first->PeakParticleCount(), 437);
+    world.Frame(FrameStep);
+    ASSERT_EQ(first->ParticleCount(), 437);
+    const Particle* storage = first->Particles().data();
+    world.Destroy(&first->GetGameObject());
+    world.Frame(FrameStep);
+
+    ParticleSystem* second = Make(configure);
+    ASSERT_TRUE(second->IsPlaying());
+    EXPECT_EQ(second->ParticleCount(), 0) << "it starts empty";
+    world.Frame(FrameStep);
+    EXPECT_EQ(second->ParticleCount(), 437);
+    EXPECT_EQ(second->Particles().data(), storage);
+}
+
+}  // namespace
