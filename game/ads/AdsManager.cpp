@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -24,8 +25,12 @@ Engine::Ref<AdsManager>& TheInstance() {
 
 using Services::AdEvent;
 
-void Debug(const char* key, VantorParams params) {
-    PublisherEvents::VantorEventDebug(key, params, false);
+// A debug event about the adverts; its bag is built (by `params`) only when debug events go out,
+// which they mostly do not: notices come every few seconds and would each build strings for nothing.
+template <class MakeParams>
+void Debug(const char* key, MakeParams&& params) {
+    if (!PublisherEvents::DebugEventsOn()) return;
+    PublisherEvents::VantorEventDebug(key, std::optional<VantorParams>(params()), false);
 }
 
 VantorParams Desc(const char* text) {
@@ -127,7 +132,7 @@ void AdsManager::Update() {
 
 void AdsManager::OnPendraAdsSdkInitializedEvent() {
     if (isAdsInit) return;
-    Debug(MonetizationEventKeys::PendraAdsInit, Desc("Pendra ads init."));
+    Debug(MonetizationEventKeys::PendraAdsInit, [&] { return Desc("Pendra ads init."); });
     isAdsInit = true;
     service->SetRewardedResultCallback(
         [this](Services::RewardedResult r) { RewardedAdResultCallback(static_cast<int32_t>(r)); });
@@ -161,39 +166,41 @@ void AdsManager::OnNotification(const Services::AdNotification& n) {
             OnPendraAdsSdkInitializedEvent();
             break;
         case AdEvent::BannerLoaded:
-            Debug(banner, Desc("Banner ad loaded."));
+            Debug(banner, [&] { return Desc("Banner ad loaded."); });
             break;
         case AdEvent::BannerClicked:
-            Debug(banner, Desc("Banner ad clicked."));
+            Debug(banner, [&] { return Desc("Banner ad clicked."); });
             break;
         case AdEvent::BannerExpanded:
-            Debug(banner, Desc("Banner ad expanded..").Set("ad_unit", n.adUnit));
+            Debug(banner, [&] { return Desc("Banner ad expanded..").Set("ad_unit", n.adUnit); });
             break;
         case AdEvent::BannerCollapsed:
-            Debug(banner, Desc("Banner ad collapsed.").Set("ad_unit", n.adUnit));
+            Debug(banner, [&] { return Desc("Banner ad collapsed.").Set("ad_unit", n.adUnit); });
             break;
         case AdEvent::BannerFailed:
-            Debug(banner, Desc("Banner ad failed.").Set("ad_unit", n.adUnit).Set("error_message", n.message));
+            Debug(banner, [&] {
+                return Desc("Banner ad failed.").Set("ad_unit", n.adUnit).Set("error_message", n.message);
+            });
             break;
         case AdEvent::InterLoaded:
-            Debug(inter, Desc("Inter ad loaded.").Set("ad_unit", n.adUnit));
+            Debug(inter, [&] { return Desc("Inter ad loaded.").Set("ad_unit", n.adUnit); });
             break;
         case AdEvent::InterFailed:
-            Debug(inter, Desc("Inter ad failed.").Set("error_code", n.errorCode));
+            Debug(inter, [&] { return Desc("Inter ad failed.").Set("error_code", n.errorCode); });
             break;
         case AdEvent::InterDismissed:
-            Debug(inter, Desc("Inter ad dismissed."));
+            Debug(inter, [&] { return Desc("Inter ad dismissed."); });
             break;
         case AdEvent::InterExpired:
-            Debug(inter, Desc("Inter ad expired.").Set("ad_unit", n.adUnit));
+            Debug(inter, [&] { return Desc("Inter ad expired.").Set("ad_unit", n.adUnit); });
             break;
         case AdEvent::InterShown:
-            Debug(inter, Desc("Inter ad shown."));
+            Debug(inter, [&] { return Desc("Inter ad shown."); });
             ResetInterAdTimer("Inter shown");
             PublisherEvents::VantorEvent(MonetizationEventKeys::InterAdImpression, std::nullopt, false);
             break;
         case AdEvent::InterClicked:
-            Debug(inter, Desc("Inter ad clicked."));
+            Debug(inter, [&] { return Desc("Inter ad clicked."); });
             break;
         case AdEvent::InterOpened:
             AdvertOpened();
@@ -204,26 +211,29 @@ void AdsManager::OnNotification(const Services::AdNotification& n) {
             interClosed.Invoke();
             break;
         case AdEvent::RewardedLoaded:
-            Debug(rewarded, Desc("Rewarded loaded.").Set("ad_unit", n.adUnit));
+            Debug(rewarded, [&] { return Desc("Rewarded loaded.").Set("ad_unit", n.adUnit); });
             break;
         case AdEvent::RewardedFailed:
-            Debug(rewarded,
-                  Desc("Rewarded failed.").Set("ad_unit", n.adUnit).Set("error_message", n.message));
+            Debug(rewarded, [&] {
+                return Desc("Rewarded failed.").Set("ad_unit", n.adUnit).Set("error_message", n.message);
+            });
             break;
         case AdEvent::RewardedShown:
-            Debug(rewarded, Desc("Rewarded shown."));
+            Debug(rewarded, [&] { return Desc("Rewarded shown."); });
             break;
         case AdEvent::RewardedClicked:
-            Debug(rewarded, Desc("Rewarded clicked."));
+            Debug(rewarded, [&] { return Desc("Rewarded clicked."); });
             break;
         case AdEvent::RewardedFailedToPlay:
-            Debug(rewarded, Desc("Rewarded failed to play."));
+            Debug(rewarded, [&] { return Desc("Rewarded failed to play."); });
             break;
         case AdEvent::RewardedReceived:
-            Debug(rewarded, Desc("Rewarded received.").Set("label", n.placement).Set("amount", n.amount));
+            Debug(rewarded, [&] {
+                return Desc("Rewarded received.").Set("label", n.placement).Set("amount", n.amount);
+            });
             break;
         case AdEvent::RewardedClosed:
-            Debug(rewarded, Desc("Rewarded closed."));
+            Debug(rewarded, [&] { return Desc("Rewarded closed."); });
             AdvertClosed();
             rewardedClosed.Invoke();
             break;
@@ -232,10 +242,10 @@ void AdsManager::OnNotification(const Services::AdNotification& n) {
             rewardedOpened.Invoke();
             break;
         case AdEvent::RewardedExpired:
-            Debug(rewarded, Desc("Rewarded expired.").Set("ad_unit", n.adUnit));
+            Debug(rewarded, [&] { return Desc("Rewarded expired.").Set("ad_unit", n.adUnit); });
             break;
         case AdEvent::RewardedLeavingApplication:
-            Debug(rewarded, Desc("Rewarded leaving application.").Set("ad_unit", n.adUnit));
+            Debug(rewarded, [&] { return Desc("Rewarded leaving application.").Set("ad_unit", n.adUnit); });
             break;
     }
 }
@@ -246,10 +256,11 @@ void AdsManager::ResetInterAdTimer() {
 }
 
 void AdsManager::ResetInterAdTimer(const std::string& calledFrom) {
-    Debug(MonetizationEventKeys::InterTimerDebug,
-          VantorParams::New()
-              .Set("time_before_reset", static_cast<int32_t>(std::nearbyint(interAdCurrentTimer)))
-              .Set("called_from", calledFrom));
+    Debug(MonetizationEventKeys::InterTimerDebug, [&] {
+        return VantorParams::New()
+            .Set("time_before_reset", static_cast<int32_t>(std::nearbyint(interAdCurrentTimer)))
+            .Set("called_from", calledFrom);
+    });
     interAdCurrentTimer = 0;
 }
 

@@ -77,9 +77,13 @@ void PublisherEvents::VantorEvent(const std::string& key, const std::optional<Va
     }
 }
 
+bool PublisherEvents::DebugEventsOn() {
+    return PublisherExtension::GetRemoteBool(AdsDebugRemoteKey, false);
+}
+
 void PublisherEvents::VantorEventDebug(const std::string& key, const std::optional<VantorParams>& param,
                                        bool decreaseLevel) {
-    if (!PublisherExtension::GetRemoteBool(AdsDebugRemoteKey, false)) return;
+    if (!DebugEventsOn()) return;
     VantorEvent(DebugPrefix + key, param, decreaseLevel);
 }
 

@@ -39,6 +39,9 @@ public:
     static void VantorEvent(const std::string& key, const std::optional<VantorParams>& param,
                             bool decreaseLevel);
     // Sent as "DEBUG_" + key, and only while the remote switch "mt_enable_ads_debug" is on.
+    // Whether debug events go out at all (a remote switch): callers with a bag to build for one can
+    // ask first and build nothing when they do not.
+    static bool DebugEventsOn();
     static void VantorEventDebug(const std::string& key, const std::optional<VantorParams>& param,
                                  bool decreaseLevel);
 
