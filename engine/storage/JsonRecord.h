@@ -332,13 +332,20 @@ bool LoadRecord(const std::filesystem::path& path, T& record, bool& existed) {
 
 template <Record T>
 WriteResult SaveRecord(const std::filesystem::path& path, const T& record, bool withBom) {
+    // The text of the last save of this kind is kept for the next: saves come during play, and
+    // each would otherwise grow a new text from nothing.
+    static thread_local std::string kept;
     std::string text;
     try {
-        text = ToJson(record);
+        JsonWriter writer(std::move(kept));
+        RecordDetail::WriteRecord(writer, record);
+        text = writer.Take();
     } catch (const std::exception& e) {
         return WriteResult::Failure("could not write " + path.string() + ": " + e.what());
     }
-    return WriteText(path, text, withBom);
+    WriteResult result = WriteText(path, text, withBom);
+    kept = std::move(text);
+    return result;
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -12,6 +13,11 @@ namespace Engine {
 // get U+FFFD in place of the bad bytes rather than producing a file no reader accepts.
 class JsonWriter {
 public:
+    JsonWriter() = default;
+    // Writes into `buffer`'s storage, emptied first: whoever writes often hands the text it took
+    // last time back, and the writer grows nothing it already had.
+    explicit JsonWriter(std::string buffer) : text(std::move(buffer)) { text.clear(); }
+
     void BeginObject();
     void EndObject();
     void Key(std::string_view key);

@@ -5,9 +5,13 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "StorageTestSupport.h"
+#include "engine/storage/JsonWriter.h"
 
 namespace {
 
@@ -101,6 +105,50 @@ constexpr const char* FilledJson =
     R"("bools":[true,false],"counts":{"a":1,"b":2},"mode":2})";
 
 class JsonRecordTest : public StorageTest::TempDirTest {};
+
+// Keys and strings come out escaped exactly as the JSON library would write them, whether the
+// writer escapes them itself (plain ASCII) or hands them over (anything else, mended if broken).
+TEST(JsonWriterTest, StringsAreEscapedAsTheLibraryDoes) {
+    std::string everyAscii;
+    for (int c = 1; c < 0x80; ++c) everyAscii += static_cast<char>(c);
+    const std::string cases[] = {
+        "",
+        "plain",
+        "quote \" and backslash \\ and slash /",
+        std::string("nul \0 inside", 12),
+        "tab\tnew\nline\rcr\bbs\fff\x01\x1f\x7f",
+        everyAscii,
+        "caf\xc3\xa9 \xe2\x82\xac",  // valid UTF-8
+        "bad \xff\xfe tail \xc3",    // invalid UTF-8, mended
+    };
+    for (const std::string& value : cases) {
+        SCOPED_TRACE(value);
+        const std::string expected =
+            nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        Engine::JsonWriter writer;
+        writer.BeginObject();
+        writer.Key(value);
+        writer.String(value);
+        writer.EndObject();
+        EXPECT_EQ(writer.Text(), "{" + expected + ":" + expected + "}");
+        EXPECT_TRUE(nlohmann::json::accept(writer.Text()));
+    }
+}
+
+// A writer handed an old text writes over it from the start.
+TEST(JsonWriterTest, AHandedBufferIsEmptiedFirst) {
+    Engine::JsonWriter first;
+    first.BeginArray();
+    first.Int(12345);
+    first.EndArray();
+    std::string buffer = first.Take();
+    Engine::JsonWriter second(std::move(buffer));
+    second.BeginObject();
+    second.Key("k");
+    second.Bool(true);
+    second.EndObject();
+    EXPECT_EQ(second.Text(), "{\"k\":true}");
+}
 
 TEST_F(JsonRecordTest, WritesCompactTextInDeclarationOrder) {
     EXPECT_EQ(ToJson(SaveLike{}), DefaultJson);
