@@ -34,6 +34,7 @@ void BonusWallAlternative::Initialize(Game::BonusManager& bonusManager, Engine::
             bonusCubeList.emplace_back(block);
         }
     }
+    ReserveForCubes();
 }
 
 void BonusWallAlternative::SetRemoteVariables() {
@@ -89,9 +90,9 @@ void BonusWallAlternative::FireOnPlayerEnter(bool atPlayerFront) {
     BonusWallBase::FireOnPlayerEnter(atPlayerFront);
     blockLinks.Clear();
     if (!IsBonusWall) return;
-    const auto blocks = bonusCubeList;
-    for (const auto& ref : blocks)
+    ForEachCubeAsNow([](const Engine::Ref<BonusCubeBase>& ref) {
         if (BonusCubeBase* block = ref.Get(); block && !block->IsDestroying()) block->BonusWallHit();
+    });
 }
 
 }  // namespace Game

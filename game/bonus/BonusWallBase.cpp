@@ -116,10 +116,10 @@ void BonusWallBase::PlayHighScoreParticle() {
 }
 
 void BonusWallBase::JobDone() {
-    // Copied: a block's clean-up queues itself on this list.
-    const auto cubes = bonusCubeList;
-    for (const auto& ref : cubes)
+    // A block's clean-up queues itself on the list: the walk goes over the list as it is now.
+    ForEachCubeAsNow([](const Engine::Ref<BonusCubeBase>& ref) {
         if (BonusCubeBase* cube = ref.Get(); cube && !cube->IsDestroying()) cube->ReturnToThePool();
+    });
 }
 
 void BonusWallBase::FireOnUpdate() {

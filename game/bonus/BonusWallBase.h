@@ -73,8 +73,32 @@ protected:
     void OnDisable() override;
     static bool InBonus();
 
+    // Calls f on each cube of the list as it is now: a cube's clean-up changes the lists, so it
+    // walks a copy, kept in storage of the wall's own from one call to the next.
+    template <class F>
+    void ForEachCubeAsNow(F&& f) {
+        if (snapshotInUse) {  // called again from within a walk: that walk's copy stays as it is
+            const auto cubes = bonusCubeList;
+            for (const auto& ref : cubes) f(ref);
+            return;
+        }
+        snapshotInUse = true;
+        cubeSnapshot.assign(bonusCubeList.begin(), bonusCubeList.end());
+        for (const auto& ref : cubeSnapshot) f(ref);
+        cubeSnapshot.clear();
+        snapshotInUse = false;
+    }
+    // Once the cubes are made: room for every cube in the removal queue and the walk's copy, so
+    // hitting and clearing the wall asks the heap nothing.
+    void ReserveForCubes() {
+        removedCubeQueue.reserve(bonusCubeList.size());
+        cubeSnapshot.reserve(bonusCubeList.size());
+    }
+
     std::vector<Engine::Ref<BonusCubeBase>> bonusCubeList;
     std::vector<BonusCubeBase*> removedCubeQueue;
+    std::vector<Engine::Ref<BonusCubeBase>> cubeSnapshot;
+    bool snapshotInUse = false;
     Engine::Subscriptions detectorLinks;
     Engine::ScopedConnection managerUpdateLink;
     Engine::ScopedConnection playerEnterLink;

@@ -36,6 +36,7 @@ void BonusWallDefault::Initialize(Game::BonusManager& bonusManager, Engine::Spli
             grid.emplace_back(cube);
         }
     }
+    ReserveForCubes();
 }
 
 Engine::Vec3 BonusWallDefault::SlotPosition(int c, int r) const {
