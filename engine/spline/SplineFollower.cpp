@@ -107,14 +107,31 @@ const Quat& SplineFollower::OffsetRotation() {
 void SplineFollower::Apply() {
     SplineComputer* s = spline.Get();
     if (!s) return;
-    result = s->Evaluate(percent);
+    // Asking the revision first brings the table up to date, as evaluating would.
+    const uint64_t revision = s->Revision();
+    if (!sampleKnown || sampledOn != s || sampledRevision != revision ||
+        std::memcmp(&sampledPercent, &percent, sizeof percent) != 0) {
+        result = s->Evaluate(percent, tableHint);
+        sampledOn = s;
+        sampledRevision = revision;
+        sampledPercent = percent;
+        sampleKnown = true;
+        rotationKnown = false;
+    }
+    auto rotation = [&]() -> const Quat& {
+        if (!rotationKnown) {
+            sampleRotation = result.Rotation();
+            rotationKnown = true;
+        }
+        return sampleRotation;
+    };
     Transform& t = GetTransform();
     if (motion.applyPosition && motion.applyRotation) {
-        t.SetPositionAndRotation(result.Offset(motion.offset), result.Rotation() * OffsetRotation());
+        t.SetPositionAndRotation(result.Offset(motion.offset), rotation() * OffsetRotation());
     } else if (motion.applyPosition) {
         t.SetPosition(result.Offset(motion.offset));
     } else if (motion.applyRotation) {
-        t.SetRotation(result.Rotation() * OffsetRotation());
+        t.SetRotation(rotation() * OffsetRotation());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -83,6 +85,15 @@ private:
     Connection rebuiltConnection;
     double percent = 0.0;
     SplineSample result;
+    // What `result` was evaluated from: a follower standing still (or placed again after an offset
+    // change) asks for the same sample, and the spline would answer it the same way.
+    const SplineComputer* sampledOn = nullptr;
+    uint64_t sampledRevision = 0;
+    double sampledPercent = 0.0;
+    bool sampleKnown = false;
+    bool rotationKnown = false;
+    Quat sampleRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    size_t tableHint = 0;  // where the last look-up landed in the spline's table
 };
 
 }  // namespace Engine
