@@ -109,8 +109,16 @@ void SplineFollower::Apply() {
     if (!s) return;
     // Asking the revision first brings the table up to date, as evaluating would.
     const uint64_t revision = s->Revision();
-    if (!sampleKnown || sampledOn != s || sampledRevision != revision ||
-        std::memcmp(&sampledPercent, &percent, sizeof percent) != 0) {
+    const bool sameSample = sampleKnown && sampledOn == s && sampledRevision == revision &&
+                            std::memcmp(&sampledPercent, &percent, sizeof percent) == 0;
+    Transform& t = GetTransform();
+    // Compared bit for bit, like the sample.
+    if (sameSample && placedKnown && placedVersion == t.PlacementVersion() &&
+        placedPosition == motion.applyPosition && placedRotation == motion.applyRotation &&
+        std::memcmp(&placedOffset, &motion.offset, sizeof placedOffset) == 0 &&
+        std::memcmp(&placedRotationOffset, &motion.rotationOffset, sizeof placedRotationOffset) == 0)
+        return;
+    if (!sameSample) {
         result = s->Evaluate(percent, tableHint);
         sampledOn = s;
         sampledRevision = revision;
@@ -125,7 +133,6 @@ void SplineFollower::Apply() {
         }
         return sampleRotation;
     };
-    Transform& t = GetTransform();
     if (motion.applyPosition && motion.applyRotation) {
         t.SetPositionAndRotation(result.Offset(motion.offset), rotation() * OffsetRotation());
     } else if (motion.applyPosition) {
@@ -133,6 +140,14 @@ void SplineFollower::Apply() {
     } else if (motion.applyRotation) {
         t.SetRotation(rotation() * OffsetRotation());
     }
+    // Worked out now, so that any later change to the transform (or a parent) moves its version on.
+    t.LocalToWorldMatrix();
+    placedKnown = true;
+    placedVersion = t.PlacementVersion();
+    placedOffset = motion.offset;
+    placedRotationOffset = motion.rotationOffset;
+    placedPosition = motion.applyPosition;
+    placedRotation = motion.applyRotation;
 }
 
 void SplineFollower::Subscribe() {

@@ -94,6 +94,15 @@ private:
     bool rotationKnown = false;
     Quat sampleRotation{1.0f, 0.0f, 0.0f, 0.0f};
     size_t tableHint = 0;  // where the last look-up landed in the spline's table
+    // How the object was last placed, and its transform's placement version right after: when the
+    // sample, the offsets and that version are all as they were, placing it again would write the
+    // values it already holds.
+    bool placedKnown = false;
+    uint32_t placedVersion = 0;
+    Vec2 placedOffset{0.0f};
+    Vec3 placedRotationOffset{0.0f};
+    bool placedPosition = false;
+    bool placedRotation = false;
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "SplineTestUtil.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
@@ -161,6 +162,16 @@ TEST_F(SplineFollowerTest, StandsWhereTheSplineSaysMovingStillOrAfterTheShapeMov
     curve->GetTransform().SetRotation(QuatFromEuler({0, 40, 0}));
     world.Frame(Frame);
     expectOnCurve("standing on a moved spline");
+    follower->GetTransform().SetPosition({100, 100, 100});  // something else moved it
+    world.Frame(Frame);
+    expectOnCurve("standing, after being pushed off");
+    Transform& parent = world.CreateObject("Carrier")->GetTransform();
+    follower->GetTransform().SetParent(&parent);
+    world.Frame(Frame);
+    parent.SetPosition({-7, 2, 13});
+    parent.SetRotation(QuatFromEuler({0, -30, 0}));
+    world.Frame(Frame);
+    expectOnCurve("standing, after its parent moved");
     follower->motion.offset = Vec2(1.5f, 0.0f);
     world.Frame(Frame);
     const SplineSample s = curve->Evaluate(follower->GetPercent());
