@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SyntheticInput.h"
@@ -201,10 +202,20 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
     std::vector<Thing>& ahead = lookAhead;
     ahead.clear();
     // What a thing is worth is asked only of those near enough: most of the road is far away.
-    auto consider = [&](const Component* c, const Tracked& tracked, auto&& valueOf) {
-        const Vec3 at = c->GetTransform().Position();
+    // Where a thing stands, asked of its transform only when that has moved since it was last
+    // asked (most of the road stands still), and whether that is near enough to look at at all.
+    auto near = [&](const Component& c, const Tracked& tracked, Vec3& at) {
+        const Transform& t = c.GetTransform();
+        if (!tracked.placedKnown || tracked.placedVersion != t.PlacementVersion()) {
+            tracked.placedAt = t.Position();
+            tracked.placedVersion = t.PlacementVersion();
+            tracked.placedKnown = true;
+        }
+        at = tracked.placedAt;
         const Vec3 d = at - ball;
-        if (glm::dot(d, d) > NearEnough) return;
+        return !(glm::dot(d, d) > NearEnough);
+    };
+    auto consider = [&](const Tracked& tracked, const Vec3& at, auto&& valueOf) {
         if (tracked.projectedOn != road || tracked.projectedRevision != road->Revision() ||
             std::memcmp(&tracked.projectedFrom, &at, sizeof at) != 0) {
             tracked.projected = road->Project(at);
@@ -251,28 +262,44 @@ float AutoPlayer::ChooseSide(Game::PlayerManager& player, float currentSide, flo
     };
     const int level = player.NumberLevel();
     // A side road's pickups count only from that road, and the main road's only from it.
+    // Nearness is asked first: it is the cheapest question and rules out nearly everything.
+    Vec3 at{0.0f};
     for (const auto& [ref, tracked] : collectables)
-        if (const auto* c = ref.Get(); Active(c) && (!tracked.road || tracked.road == road))
-            consider(c, tracked, [c] { return static_cast<float>(c->Amount()); });
+        if (const auto* c = ref.Get();
+            c && near(*c, tracked, at) && Active(c) && (!tracked.road || tracked.road == road))
+            consider(tracked, at, [c] { return static_cast<float>(c->Amount()); });
     for (const auto& [ref, tracked] : enemies)
-        if (const auto* e = ref.Get(); Active(e))
-            consider(e, tracked, [e, level] {
+        if (const auto* e = ref.Get(); e && near(*e, tracked, at) && Active(e))
+            consider(tracked, at, [e, level] {
                 return e->NumberLevel() <= level ? static_cast<float>(e->NumberLevel())
                                                  : HitValue(level, e->DamageAmount());
             });
     for (const auto& [ref, tracked] : obstacles)
-        if (const auto* o = ref.Get(); Active(o))
-            consider(o, tracked, [o, level] { return HitValue(level, o->DamageAmount()); });
+        if (const auto* o = ref.Get(); o && near(*o, tracked, at) && Active(o))
+            consider(tracked, at, [o, level] { return HitValue(level, o->DamageAmount()); });
 
+    std::vector<float>& sides = sidesTried;
+    std::vector<float>& scores = sideScores;
+    sides.clear();
+    scores.clear();
+    for (float side = laneLo; side <= laneHi + 1e-3f; side += 0.2f) {
+        sides.push_back(side);
+        scores.push_back(-0.05f * std::abs(side - currentSide));  // prefer staying put when nothing matters
+    }
+    // Each thing adds its worth to the sides within its stretch: a run of them, as the sides only
+    // grow. Every side still takes the things in the order they were seen, so its sum is the same
+    // as when each side went through the whole list. A NaN bound counts, as it always has.
+    for (const Thing& t : ahead) {
+        const auto from = std::isnan(t.from) ? sides.begin() : std::lower_bound(sides.begin(), sides.end(), t.from);
+        const auto to = std::isnan(t.to) ? sides.end() : std::upper_bound(sides.begin(), sides.end(), t.to);
+        for (auto it = from; it < to; ++it) scores[static_cast<size_t>(it - sides.begin())] += t.gain;
+    }
     float bestSide = currentSide;
     float bestScore = -1e9f;
-    for (float side = laneLo; side <= laneHi + 1e-3f; side += 0.2f) {
-        float score = -0.05f * std::abs(side - currentSide);  // prefer staying put when nothing matters
-        for (const Thing& t : ahead)
-            if (!(side < t.from || side > t.to)) score += t.gain;  // a NaN bound counts, as it always has
-        if (score > bestScore) {
-            bestScore = score;
-            bestSide = side;
+    for (size_t k = 0; k < sides.size(); ++k) {
+        if (scores[k] > bestScore) {
+            bestScore = scores[k];
+            bestSide = sides[k];
         }
     }
     return bestSide;

@@ -208,6 +208,10 @@ private:
         mutable uint64_t projectedRevision = 0;
         mutable Engine::Vec3 projectedFrom{0.0f};
         mutable Engine::SplineSample projected;
+        // Its world position when its transform was at this placement version.
+        mutable bool placedKnown = false;
+        mutable uint32_t placedVersion = 0;
+        mutable Engine::Vec3 placedAt{0.0f};
     };
     static Tracked Track(const Engine::Component& c);
     static const Engine::Collider* BallBody(const Engine::GameObject& go);
@@ -219,6 +223,9 @@ private:
         float gain;
     };
     mutable std::vector<Thing> lookAhead;
+    // The sides tried, left to right, and their scores, kept between frames like lookAhead.
+    mutable std::vector<float> sidesTried;
+    mutable std::vector<float> sideScores;
     // Where it meant to steer on the last frames, oldest first, for a late hand.
     std::vector<float> seenTargets;
     size_t seenNext = 0;

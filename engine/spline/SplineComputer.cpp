@@ -11,7 +11,7 @@ namespace Engine {
 
 namespace {
 
-float DistanceSquaredToBox(const Vec3& p, const Vec3& lo, const Vec3& hi) {
+[[gnu::always_inline]] inline float DistanceSquaredToBox(const Vec3& p, const Vec3& lo, const Vec3& hi) {
     const Vec3 q = glm::clamp(p, lo, hi);
     const Vec3 d = p - q;
     return glm::dot(d, d);
@@ -70,7 +70,7 @@ void SplineComputer::Update() {
     if (space == Space::Local) EnsureCurrent();
 }
 
-void SplineComputer::EnsureCurrent() const {
+void SplineComputer::Refresh() const {
     if (!tableValid) {
         BuildTable();
         return;
@@ -103,6 +103,8 @@ void SplineComputer::BuildTable() const {
     table.clear();
     chunks.clear();
     chunkGroups.clear();
+    spans.clear();
+    lastFirstChunk = 0;
     tableValid = true;
     // Unique across every spline, so a new spline made where an old one stood never repeats it.
     static std::atomic<uint64_t> lastRevision{0};
@@ -168,6 +170,15 @@ void SplineComputer::BuildTable() const {
         }
         chunks.push_back(c);
     }
+    for (int first = 0; first < entries - 1; first += SpanChords) {
+        const int last = std::min(first + SpanChords, entries - 1);
+        Span span{table[static_cast<size_t>(first)].position, table[static_cast<size_t>(first)].position};
+        for (int i = first + 1; i <= last; ++i) {
+            span.min = glm::min(span.min, table[static_cast<size_t>(i)].position);
+            span.max = glm::max(span.max, table[static_cast<size_t>(i)].position);
+        }
+        spans.push_back(span);
+    }
     constexpr int groupSize = 16;
     const int chunkCount = static_cast<int>(chunks.size());
     for (int first = 0; first < chunkCount; first += groupSize) {
@@ -180,26 +191,6 @@ void SplineComputer::BuildTable() const {
         }
         chunkGroups.push_back(g);
     }
-}
-
-double SplineComputer::Length() const {
-    EnsureCurrent();
-    return table.empty() ? 0.0 : table.back().distance;
-}
-
-double SplineComputer::CalculateLength(double from, double to) const {
-    const double length = Length();
-    return (SplinePercent::Clamp01(to) - SplinePercent::Clamp01(from)) * length;
-}
-
-double SplineComputer::PercentToDistance(double percent) const {
-    return SplinePercent::Clamp01(percent) * Length();
-}
-
-double SplineComputer::DistanceToPercent(double metres) const {
-    const double length = Length();
-    if (!(length > 0.0)) return 0.0;
-    return SplinePercent::Clamp01(metres / length);
 }
 
 double SplineComputer::Travel(double fromPercent, double distance, SplineDirection direction) const {
@@ -219,10 +210,36 @@ double SplineComputer::DistanceToU(double metres) const {
     if (table.size() < 2) return 0.0;
     auto it = std::upper_bound(table.begin(), table.end(), metres,
                                [](double m, const Entry& e) { return m < e.distance; });
-    if (it == table.begin()) return 0.0;
-    if (it == table.end()) return table.back().u;
-    const Entry& hi = *it;
-    const Entry& lo = *(it - 1);
+    return UFromEntry(static_cast<size_t>(it - table.begin()), metres);
+}
+
+double SplineComputer::DistanceToU(double metres, size_t& hint) const {
+    if (table.size() < 2) return 0.0;
+    // The first entry beyond `metres`, as the binary search finds it: the hinted one or the next
+    // when they bracket it (distances never decrease), else the search.
+    const size_t n = table.size();
+    auto brackets = [&](size_t i) {
+        return i >= 1 && i < n && !(metres < table[i - 1].distance) && metres < table[i].distance;
+    };
+    size_t upper = hint;
+    if (!brackets(upper)) {
+        if (brackets(upper + 1)) {
+            ++upper;
+        } else {
+            auto it = std::upper_bound(table.begin(), table.end(), metres,
+                                       [](double m, const Entry& e) { return m < e.distance; });
+            upper = static_cast<size_t>(it - table.begin());
+        }
+    }
+    hint = upper;
+    return UFromEntry(upper, metres);
+}
+
+double SplineComputer::UFromEntry(size_t upper, double metres) const {
+    if (upper == 0) return 0.0;
+    if (upper >= table.size()) return table.back().u;
+    const Entry& hi = table[upper];
+    const Entry& lo = table[upper - 1];
     const double span = hi.distance - lo.distance;
     const double f = span > 0.0 ? (metres - lo.distance) / span : 0.0;
     return lo.u + (hi.u - lo.u) * f;
@@ -325,6 +342,13 @@ SplineSample SplineComputer::Evaluate(double percent) const {
     return SampleAtU(DistanceToU(p * length), length > 0.0 ? p : 0.0);
 }
 
+SplineSample SplineComputer::Evaluate(double percent, size_t& hint) const {
+    EnsureCurrent();
+    const double p = SplinePercent::Clamp01(percent);
+    const double length = table.empty() ? 0.0 : table.back().distance;
+    return SampleAtU(DistanceToU(p * length, hint), length > 0.0 ? p : 0.0);
+}
+
 SplineSample SplineComputer::Project(const Vec3& worldPoint) const {
     EnsureCurrent();
     if (table.size() < 2 || chunks.empty()) return SampleAtU(0.0, 0.0);
@@ -333,27 +357,49 @@ SplineSample SplineComputer::Project(const Vec3& worldPoint) const {
     // A group's box holds its chunks' boxes, so no chunk is nearer than its group: a group no nearer
     // than the best so far is passed over whole, and the answer is the one a walk over every chunk
     // would give, ties and all.
+    // That walk keeps the first chunk of the least distance. Starting from the chunk the last
+    // projection chose (points asked one after another are mostly near each other) and keeping the
+    // least distance with the lowest index picks the same chunk while passing over more groups.
     size_t firstChunk = 0;
     float firstBox = Infinity;
+    if (lastFirstChunk < chunks.size()) {
+        const float d = DistanceSquaredToBox(worldPoint, chunks[lastFirstChunk].min, chunks[lastFirstChunk].max);
+        if (d < Infinity) firstBox = d, firstChunk = lastFirstChunk;
+    }
     for (const ChunkGroup& g : chunkGroups) {
-        if (!(DistanceSquaredToBox(worldPoint, g.min, g.max) < firstBox)) continue;
+        const float gd = DistanceSquaredToBox(worldPoint, g.min, g.max);
+        if (!(gd < firstBox) && !(gd == firstBox && static_cast<size_t>(g.first) < firstChunk)) continue;
         for (int ci = g.first; ci < g.last; ++ci) {
             const size_t c = static_cast<size_t>(ci);
             const float d = DistanceSquaredToBox(worldPoint, chunks[c].min, chunks[c].max);
-            if (d < firstBox) firstBox = d, firstChunk = c;
+            if (d < firstBox || (d == firstBox && c < firstChunk)) firstBox = d, firstChunk = c;
         }
     }
+    lastFirstChunk = firstChunk;
     float best = Infinity;
     int bestEntry = 0;
     float bestF = 0.0f;
+    // A span is passed over only when its box is farther than the best with room to spare (a
+    // hundredth of a square metre and a percent), far beyond what rounding can take off a chord's
+    // distance: none of its chords could have been the best, so the answer is the full walk's.
+    auto clearlyFarther = [&](const Span& span) {
+        return DistanceSquaredToBox(worldPoint, span.min, span.max) > best * 1.01f + 0.01f;
+    };
     auto scan = [&](const Chunk& c) {
-        for (int i = c.first; i < c.last; ++i) {
-            const Vec3& a = table[static_cast<size_t>(i)].position;
-            const Vec3& b = table[static_cast<size_t>(i + 1)].position;
-            const float f = ClosestOnChord(a, b, worldPoint);
-            const Vec3 d = a + (b - a) * f - worldPoint;
-            const float d2 = glm::dot(d, d);
-            if (d2 < best) best = d2, bestEntry = i, bestF = f;
+        for (int i = c.first; i < c.last;) {
+            const int spanEnd = std::min((i / SpanChords + 1) * SpanChords, c.last);
+            if (clearlyFarther(spans[static_cast<size_t>(i / SpanChords)])) {
+                i = spanEnd;
+                continue;
+            }
+            for (; i < spanEnd; ++i) {
+                const Vec3& a = table[static_cast<size_t>(i)].position;
+                const Vec3& b = table[static_cast<size_t>(i + 1)].position;
+                const float f = ClosestOnChord(a, b, worldPoint);
+                const Vec3 d = a + (b - a) * f - worldPoint;
+                const float d2 = glm::dot(d, d);
+                if (d2 < best) best = d2, bestEntry = i, bestF = f;
+            }
         }
     };
     scan(chunks[firstChunk]);

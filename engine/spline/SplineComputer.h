@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -7,6 +9,7 @@
 #include "engine/math/Math.h"
 #include "engine/spline/CatmullRom.h"
 #include "engine/spline/SplineMotion.h"
+#include "engine/spline/SplinePercent.h"
 #include "engine/spline/SplinePoint.h"
 #include "engine/spline/SplineSample.h"
 
@@ -50,13 +53,24 @@ public:
     void Rebuild();
     Event<> Rebuilt;
 
-    // Total length in metres; 0 with fewer than two distinct points.
-    double Length() const;
+    // Total length in metres; 0 with fewer than two distinct points. These few are asked by every
+    // track object every frame, so they are written here where the compiler can fold them in.
+    double Length() const {
+        EnsureCurrent();
+        return table.empty() ? 0.0 : table.back().distance;
+    }
     // Length between two percents (order does not matter for the magnitude; to < from gives a
     // negative value). Percents are clamped to 0..1.
-    double CalculateLength(double from = 0.0, double to = 1.0) const;
-    double PercentToDistance(double percent) const;
-    double DistanceToPercent(double metres) const;
+    double CalculateLength(double from = 0.0, double to = 1.0) const {
+        const double length = Length();
+        return (SplinePercent::Clamp01(to) - SplinePercent::Clamp01(from)) * length;
+    }
+    double PercentToDistance(double percent) const { return SplinePercent::Clamp01(percent) * Length(); }
+    double DistanceToPercent(double metres) const {
+        const double length = Length();
+        if (!(length > 0.0)) return 0.0;
+        return SplinePercent::Clamp01(metres / length);
+    }
     // The percent `distance` metres from `fromPercent` in the given direction; clamped at the ends of
     // an open spline, wrapped round a closed one.
     double Travel(double fromPercent, double distance,
@@ -64,6 +78,9 @@ public:
 
     Vec3 EvaluatePosition(double percent) const;
     SplineSample Evaluate(double percent) const;
+    // The same sample, looked up from where the last look-up with this hint landed: a follower
+    // moves a few centimetres a frame, and the table entry it needs is the one it had or the next.
+    SplineSample Evaluate(double percent, size_t& hint) const;
     // The nearest point of the curve to worldPoint (ties go to the smaller percent).
     SplineSample Project(const Vec3& worldPoint) const;
     // Changes whenever the curve's world shape may have changed (points, settings, or a local
@@ -98,12 +115,25 @@ private:
         Vec3 min, max;
         int first, last;  // chunk indices, last exclusive
     };
+    // The box round every SpanChords chords from chord 0 on: inside a chunk that is looked at, the
+    // chords of a span that is clearly farther than the best so far are passed over.
+    struct Span {
+        Vec3 min, max;
+    };
+    static constexpr int SpanChords = 8;
 
     void BuildTable() const;
-    void EnsureCurrent() const;
+    // A world-space spline with a built table is current; anything else takes the slow path.
+    void EnsureCurrent() const {
+        if (tableValid && space == Space::World) return;
+        Refresh();
+    }
+    void Refresh() const;
     Vec3 WorldPoint(int index) const;
     int SegmentCount() const;
     double DistanceToU(double metres) const;
+    double DistanceToU(double metres, size_t& hint) const;
+    double UFromEntry(size_t upper, double metres) const;
     double UToDistance(double u, int hintEntry) const;
     SplineSample SampleAtU(double u, double percent) const;
     Vec3 PositionAtU(double u) const;
@@ -121,6 +151,8 @@ private:
     mutable std::vector<Entry> table;
     mutable std::vector<Chunk> chunks;
     mutable std::vector<ChunkGroup> chunkGroups;
+    mutable std::vector<Span> spans;
+    mutable size_t lastFirstChunk = 0;  // where the last projection began its walk
     mutable Mat4 builtWith{1.0f};
     mutable bool tableValid = false;
     mutable bool inRebuild = false;

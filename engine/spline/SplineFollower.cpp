@@ -107,15 +107,47 @@ const Quat& SplineFollower::OffsetRotation() {
 void SplineFollower::Apply() {
     SplineComputer* s = spline.Get();
     if (!s) return;
-    result = s->Evaluate(percent);
+    // Asking the revision first brings the table up to date, as evaluating would.
+    const uint64_t revision = s->Revision();
+    const bool sameSample = sampleKnown && sampledOn == s && sampledRevision == revision &&
+                            std::memcmp(&sampledPercent, &percent, sizeof percent) == 0;
     Transform& t = GetTransform();
+    // Compared bit for bit, like the sample.
+    if (sameSample && placedKnown && placedVersion == t.PlacementVersion() &&
+        placedPosition == motion.applyPosition && placedRotation == motion.applyRotation &&
+        std::memcmp(&placedOffset, &motion.offset, sizeof placedOffset) == 0 &&
+        std::memcmp(&placedRotationOffset, &motion.rotationOffset, sizeof placedRotationOffset) == 0)
+        return;
+    if (!sameSample) {
+        result = s->Evaluate(percent, tableHint);
+        sampledOn = s;
+        sampledRevision = revision;
+        sampledPercent = percent;
+        sampleKnown = true;
+        rotationKnown = false;
+    }
+    auto rotation = [&]() -> const Quat& {
+        if (!rotationKnown) {
+            sampleRotation = result.Rotation();
+            rotationKnown = true;
+        }
+        return sampleRotation;
+    };
     if (motion.applyPosition && motion.applyRotation) {
-        t.SetPositionAndRotation(result.Offset(motion.offset), result.Rotation() * OffsetRotation());
+        t.SetPositionAndRotation(result.Offset(motion.offset), rotation() * OffsetRotation());
     } else if (motion.applyPosition) {
         t.SetPosition(result.Offset(motion.offset));
     } else if (motion.applyRotation) {
-        t.SetRotation(result.Rotation() * OffsetRotation());
+        t.SetRotation(rotation() * OffsetRotation());
     }
+    // Worked out now, so that any later change to the transform (or a parent) moves its version on.
+    t.LocalToWorldMatrix();
+    placedKnown = true;
+    placedVersion = t.PlacementVersion();
+    placedOffset = motion.offset;
+    placedRotationOffset = motion.rotationOffset;
+    placedPosition = motion.applyPosition;
+    placedRotation = motion.applyRotation;
 }
 
 void SplineFollower::Subscribe() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -83,6 +85,24 @@ private:
     Connection rebuiltConnection;
     double percent = 0.0;
     SplineSample result;
+    // What `result` was evaluated from: a follower standing still (or placed again after an offset
+    // change) asks for the same sample, and the spline would answer it the same way.
+    const SplineComputer* sampledOn = nullptr;
+    uint64_t sampledRevision = 0;
+    double sampledPercent = 0.0;
+    bool sampleKnown = false;
+    bool rotationKnown = false;
+    Quat sampleRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    size_t tableHint = 0;  // where the last look-up landed in the spline's table
+    // How the object was last placed, and its transform's placement version right after: when the
+    // sample, the offsets and that version are all as they were, placing it again would write the
+    // values it already holds.
+    bool placedKnown = false;
+    uint32_t placedVersion = 0;
+    Vec2 placedOffset{0.0f};
+    Vec3 placedRotationOffset{0.0f};
+    bool placedPosition = false;
+    bool placedRotation = false;
 };
 
 }  // namespace Engine

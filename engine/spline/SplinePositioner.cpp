@@ -37,12 +37,6 @@ void SplinePositioner::SetDistance(double metres) {
     Apply();
 }
 
-double SplinePositioner::GetPercent() const {
-    if (mode == Mode::Percent) return percent;
-    SplineComputer* s = spline.Get();
-    return s ? s->DistanceToPercent(distance) : 0.0;
-}
-
 double SplinePositioner::GetDistance() const {
     if (mode == Mode::Distance) return distance;
     SplineComputer* s = spline.Get();

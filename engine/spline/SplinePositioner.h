@@ -30,7 +30,12 @@ public:
     // Each places the object at once and switches the mode to match.
     void SetPercent(double value);
     void SetDistance(double metres);
-    double GetPercent() const;
+    // Read by every detector on the road every frame: kept where the compiler can fold it in.
+    double GetPercent() const {
+        if (mode == Mode::Percent) return percent;
+        SplineComputer* s = spline.Get();
+        return s ? s->DistanceToPercent(distance) : 0.0;
+    }
     double GetDistance() const;
 
     // Evaluates and places now.

@@ -89,6 +89,8 @@ void InputManager::FingerTouching(const Engine::Finger& finger) {
     // A finger held still reports the sample of its last movement again.
     if (finger.phase != Engine::TouchPhase::Stationary)
         touchEventArgs = TouchEventArgs(finger.screenPosition, GameTime());
+    // The filter above has just found the finger clear of the interface; the steering asks again.
+    const UiClearPointScope clear(finger.screenPosition);
     OnPerformingTouch.Invoke(this, touchEventArgs);
 }
 

@@ -7,7 +7,22 @@
 
 namespace Game {
 
+namespace {
+const UiClearPointScope* clearPoint = nullptr;
+}  // namespace
+
+UiClearPointScope::UiClearPointScope(Engine::Vec2 bottomLeftPixels) : outer(clearPoint), point(bottomLeftPixels) {
+    clearPoint = this;
+}
+
+UiClearPointScope::~UiClearPointScope() {
+    clearPoint = outer;
+}
+
 bool IsScreenPointOverUi(Engine::Vec2 bottomLeftPixels) {
+    // The same point (a NaN never matches, so it is always asked).
+    if (clearPoint && clearPoint->point.x == bottomLeftPixels.x && clearPoint->point.y == bottomLeftPixels.y)
+        return false;
     Engine::World* world = Engine::World::TryCurrent();
     if (!world) return false;
     const Engine::UiSystem* ui = world->GetSystem<Engine::UiSystem>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -334,3 +335,61 @@ TEST_F(SplineComputerTest, DegenerateSplinesAnswerSafely) {
 }
 
 }  // namespace
+
+// ---- repeated queries -------------------------------------------------------------------------------
+
+namespace {
+
+void ExpectSameSample(const SplineSample& got, const SplineSample& want) {
+    EXPECT_EQ(got.percent, want.percent);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(got.position[i], want.position[i]) << "axis " << i;
+        EXPECT_EQ(got.forward[i], want.forward[i]) << "axis " << i;
+        EXPECT_EQ(got.up[i], want.up[i]) << "axis " << i;
+        EXPECT_EQ(got.right[i], want.right[i]) << "axis " << i;
+    }
+    EXPECT_EQ(got.size, want.size);
+}
+
+}  // namespace
+
+// A follower keeps where its last look-up landed in the table and starts the next one there: the
+// answer must be the one the full search gives, however far and whichever way the percent went.
+TEST_F(SplineComputerTest, AHintedLookUpAnswersAsTheFullSearchDoes) {
+    SplineComputer* s = Make(SplineTest::WindingRoad(12));
+    std::vector<double> percents;
+    for (double p = 0.0; p < 0.3; p += 0.0007) percents.push_back(p);  // small steps forward
+    for (const double p : {0.9, 0.2, 0.2, 1.0, 1.5, -0.5, 0.0, std::numeric_limits<double>::quiet_NaN(), 0.61})
+        percents.push_back(p);  // jumps either way, the ends, beyond them and nonsense
+    for (double p = 0.61; p > 0.55; p -= 0.0011) percents.push_back(p);  // small steps back
+    size_t hint = 0;
+    for (const double p : percents) {
+        SCOPED_TRACE(p);
+        ExpectSameSample(s->Evaluate(p, hint), s->Evaluate(p));
+    }
+    size_t wild = 1u << 30;  // a hint from some other table
+    ExpectSameSample(s->Evaluate(0.4, wild), s->Evaluate(0.4));
+}
+
+// Projections skip what is clearly farther than the best so far and start where the last one
+// ended; neither may change the answer. Points around a long road are projected in order on one
+// spline and each on a spline of its own, and checked against the nearest of a dense sampling.
+TEST_F(SplineComputerTest, AProjectionDoesNotDependOnWhatWasProjectedBefore) {
+    const std::vector<Vec3> points = SplineTest::WindingRoad(30, 15.0f);
+    SplineComputer* s = Make(points);
+    const std::vector<SplineSample> dense = s->GetSamples(0.05f);
+    std::vector<Vec3> asked;
+    for (float z = -5.0f; z < 450.0f; z += 5.3f)
+        for (const float x : {-12.0f, -2.5f, 0.0f, 0.7f, 6.0f})
+            for (const float y : {0.0f, 0.6f, 4.0f}) asked.emplace_back(x, y, z);
+    // Then the same points in another order: far apart one after the other.
+    for (size_t i = 0; i < asked.size(); i += 7) asked.push_back(asked[asked.size() - 1 - i]);
+    for (const Vec3& p : asked) {
+        SCOPED_TRACE(::testing::Message() << p.x << " " << p.y << " " << p.z);
+        const SplineSample got = s->Project(p);
+        ExpectSameSample(got, Make(points)->Project(p));
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const SplineSample& d : dense) nearest = std::min(nearest, glm::length(d.position - p));
+        EXPECT_LE(glm::length(got.position - p), nearest + 1e-3f);
+    }
+}

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "SplineTestUtil.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
@@ -130,6 +131,52 @@ TEST_F(SplineFollowerTest, FollowsTheSplineWhenItRebuilds) {
     follower->SetPercent(0.5);
     road->SetPoints(std::vector<Vec3>{{10, 0, 0}, {10, 0, 100}});
     EXPECT_NEAR(glm::length(follower->GetTransform().Position() - Vec3(10, 0, 50)), 0.0f, 1e-3f);
+}
+
+// A follower standing still reuses the sample it stands on; a moving one looks up its table entry
+// from the last one. Either way it must stand where the spline says, also after the spline's shape
+// changed without the follower being told (a local spline's transform moved).
+TEST_F(SplineFollowerTest, StandsWhereTheSplineSaysMovingStillOrAfterTheShapeMoved) {
+    SplineComputer* curve = world.CreateObject("Curve")->AddComponent<SplineComputer>();
+    curve->SetSpace(SplineComputer::Space::Local);
+    curve->SetPoints(SplineTest::WindingRoad(8));
+    follower->SetSpline(curve, 0.0);
+    follower->followSpeed = 9.0f;
+    auto expectOnCurve = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const SplineSample want = curve->Evaluate(follower->GetPercent());
+        const Vec3 at = follower->GetTransform().Position();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], want.position[i], 1e-4f) << "axis " << i;
+        const Vec3 forward = follower->GetTransform().Forward();
+        EXPECT_NEAR(glm::dot(forward, want.forward), 1.0f, 1e-4f);
+    };
+    for (int i = 0; i < 40; ++i) world.Frame(Frame);
+    expectOnCurve("moving");
+    follower->SetPercent(0.1);
+    world.Frame(Frame);
+    expectOnCurve("after a jump back");
+    follower->follow = false;
+    world.Frame(Frame);
+    expectOnCurve("standing");
+    curve->GetTransform().SetPosition({3, 1, 50});
+    curve->GetTransform().SetRotation(QuatFromEuler({0, 40, 0}));
+    world.Frame(Frame);
+    expectOnCurve("standing on a moved spline");
+    follower->GetTransform().SetPosition({100, 100, 100});  // something else moved it
+    world.Frame(Frame);
+    expectOnCurve("standing, after being pushed off");
+    Transform& parent = world.CreateObject("Carrier")->GetTransform();
+    follower->GetTransform().SetParent(&parent);
+    world.Frame(Frame);
+    parent.SetPosition({-7, 2, 13});
+    parent.SetRotation(QuatFromEuler({0, -30, 0}));
+    world.Frame(Frame);
+    expectOnCurve("standing, after its parent moved");
+    follower->motion.offset = Vec2(1.5f, 0.0f);
+    world.Frame(Frame);
+    const SplineSample s = curve->Evaluate(follower->GetPercent());
+    EXPECT_NEAR(glm::length(follower->GetTransform().Position() - s.Offset(Vec2(1.5f, 0.0f))), 0.0f, 1e-4f)
+        << "an offset set while standing still is applied";
 }
 
 TEST_F(SplineFollowerTest, AppliesRotationAndOffsetsInTheSampleFrame) {

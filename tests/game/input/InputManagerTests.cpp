@@ -1,4 +1,5 @@
 #include "InputTestSupport.h"
+#include "game/input/UiHitTest.h"
 
 #include "engine/time/Time.h"
 
@@ -137,6 +138,29 @@ TEST_F(InputManagerTest, TouchesOverTheInterfaceAreDropped) {
     EXPECT_GE(rec.Count(Kind::Perform), 1);
     EXPECT_EQ(rec.Count(Kind::End), 0);
     for (const auto& r : rec.records) EXPECT_GE(r.position.y, 200.0f);
+}
+
+// The manager hands a move on with its point known to be clear of the interface, so the steering
+// does not hit-test it again; only that point, only while the hand-over lasts.
+TEST_F(InputManagerTest, APointKnownClearOfTheInterfaceIsTakenAsClearOnlyWhileKnown) {
+    MakeBottomButton(200);
+    const Vec2 onButton(500, 100), alsoOnButton(500, 150), above(500, 900);
+    auto over = [](Vec2 p) { return Game::IsScreenPointOverUi(p); };
+    ASSERT_TRUE(over(onButton));
+    {
+        const Game::UiClearPointScope outer(onButton);
+        EXPECT_FALSE(over(onButton));
+        EXPECT_TRUE(over(alsoOnButton)) << "another point is still asked";
+        {
+            const Game::UiClearPointScope inner(alsoOnButton);
+            EXPECT_FALSE(over(alsoOnButton));
+            EXPECT_TRUE(over(onButton)) << "the innermost point counts";
+        }
+        EXPECT_FALSE(over(onButton)) << "the outer point is known again";
+        EXPECT_TRUE(over(alsoOnButton));
+        EXPECT_FALSE(over(above));
+    }
+    EXPECT_TRUE(over(onButton)) << "known only while the scope lasts";
 }
 
 TEST_F(InputManagerTest, RestingFingerRepeatsTheLastMovementsSample) {
