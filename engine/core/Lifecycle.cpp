@@ -33,19 +33,35 @@ constexpr Hook PerFrameHooks[] = {Hook::FixedUpdate, Hook::Update, Hook::LateUpd
 
 void World::AddToHookLists(Component& c) {
     std::array<int32_t, PerFrameHookCount> places;
+    const bool ready = c.enableCalled && c.started && !c.destroying;
     for (size_t h = 0; h < PerFrameHookCount; ++h) {
         places[h] = -1;
         if (!c.Implements(PerFrameHooks[h])) continue;
         places[h] = static_cast<int32_t>(hookLists[h].size());
         hookLists[h].push_back(&c);
+        hookReady[h].push_back(ready ? 1 : 0);
     }
     hookPlaces.push_back(places);
 }
 
+void World::RefreshReady(Component& c) {
+    if (c.updateIndex < 0) return;
+    const uint8_t ready = c.enableCalled && c.started && !c.destroying ? 1 : 0;
+    const auto& places = hookPlaces[static_cast<size_t>(c.updateIndex)];
+    for (size_t h = 0; h < PerFrameHookCount; ++h)
+        if (places[h] >= 0) hookReady[h][static_cast<size_t>(places[h])] = ready;
+}
+
 void World::CountImplementer(const Component& c, int delta) {
     for (auto bits = static_cast<uint16_t>(c.implementedHooks); bits != 0;
-         bits &= static_cast<uint16_t>(bits - 1))
-        implementers[std::countr_zero(bits)] += static_cast<uint32_t>(delta);
+         bits &= static_cast<uint16_t>(bits - 1)) {
+        const int h = std::countr_zero(bits);
+        implementers[h] += static_cast<uint32_t>(delta);
+        const auto bit = static_cast<uint16_t>(1u << h);
+        auto mask = static_cast<uint16_t>(implementedAnywhere);
+        mask = implementers[h] > 0 ? static_cast<uint16_t>(mask | bit) : static_cast<uint16_t>(mask & ~bit);
+        implementedAnywhere = static_cast<Hook>(mask);
+    }
 }
 
 void World::OnComponentAttached(Component& c) {
@@ -108,6 +124,7 @@ void World::WakeAndEnable(Component& c) {
     }
     if (c.enabled && !c.enableCalled) {
         c.enableCalled = true;
+        RefreshReady(c);
         if (!c.started && !c.startQueued) {
             c.startQueued = true;
             startQueue.emplace_back(&c);
@@ -119,6 +136,7 @@ void World::WakeAndEnable(Component& c) {
 void World::DisableComponent(Component& c) {
     if (!c.enableCalled) return;
     c.enableCalled = false;
+    RefreshReady(c);
     c.OnDisable();
     c.subscriptions.Clear();
     routines.StopAll(&c);
@@ -149,6 +167,7 @@ void World::RunPendingStarts() {
             if (c->started || c->destroying) continue;
             if (!c->enableCalled) continue;  // queued again when it is next enabled
             c->started = true;
+            RefreshReady(*c);
             c->Start();
         }
     }
@@ -158,7 +177,10 @@ void World::RunPendingStarts() {
 
 void World::MarkDestroying(GameObject& go) {
     go.destroying = true;
-    for (auto& c : go.components) c->destroying = true;
+    for (auto& c : go.components) {
+        c->destroying = true;
+        RefreshReady(*c);
+    }
     for (Transform* t : go.GetTransform().Children()) MarkDestroying(t->GetGameObject());
 }
 
@@ -225,8 +247,11 @@ void World::Unregister(Component& c) {
     if (c.updateIndex >= 0) {
         const auto at = static_cast<size_t>(c.updateIndex);
         updateList[at] = nullptr;
-        for (size_t h = 0; h < PerFrameHookCount; ++h)
-            if (hookPlaces[at][h] >= 0) hookLists[h][static_cast<size_t>(hookPlaces[at][h])] = nullptr;
+        for (size_t h = 0; h < PerFrameHookCount; ++h) {
+            if (hookPlaces[at][h] < 0) continue;
+            hookLists[h][static_cast<size_t>(hookPlaces[at][h])] = nullptr;
+            hookReady[h][static_cast<size_t>(hookPlaces[at][h])] = 0;
+        }
         c.updateIndex = -1;
         ++updateHoles;
         CountImplementer(c, -1);
@@ -237,6 +262,7 @@ void World::CompactUpdateList() {
     // Holes are cheap to skip; squeeze them out once they are a good part of the list.
     if (iterating > 0 || updateHoles < 64 || updateHoles * 4 < updateList.size()) return;
     for (auto& list : hookLists) list.clear();
+    for (auto& ready : hookReady) ready.clear();
     hookPlaces.clear();
     size_t w = 0;
     for (size_t r = 0; r < updateList.size(); ++r) {
@@ -248,12 +274,6 @@ void World::CompactUpdateList() {
     }
     updateList.resize(w);
     updateHoles = 0;
-}
-
-bool World::AnyImplements(Hook hook) const {
-    for (int h = 0; h < HookCount; ++h)
-        if (Includes(hook, static_cast<Hook>(1u << h)) && implementers[h] > 0) return true;
-    return false;
 }
 
 size_t World::UpdateListSize(Hook perFrameHook) const {

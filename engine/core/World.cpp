@@ -11,6 +11,11 @@ namespace {
 World* currentWorld = nullptr;
 }
 
+size_t detail::NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 World::World() : previous(currentWorld) {
     currentWorld = this;
     Time::Reset();
@@ -27,7 +32,7 @@ World::~World() {
     for (GameObject* go : roots) DestroyNow(*go);
     routines.StopEverything();
     systems.clear();
-    systemsByType.clear();
+    systemsBySlot.clear();
     currentWorld = previous;
 }
 
@@ -71,6 +76,7 @@ void World::Destroy(Component* c, float delaySeconds) {
         return;
     }
     c->destroying = true;
+    RefreshReady(*c);
     componentDestroyQueue.emplace_back(c);
 }
 

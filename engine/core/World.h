@@ -17,6 +17,17 @@
 
 namespace Engine {
 
+namespace detail {
+// Every system type gets a small number the first time it is named, the same in every World, so a
+// World finds its system of a type by index.
+size_t NextSystemSlot();
+template <class T>
+size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+}
+}  // namespace detail
+
 // The running game: its scenes, clock, routines and frame systems, and the lifecycle of every
 // object in it. One World is current at a time (tests make their own); engine code that has no
 // object at hand reaches it through World::Current().
@@ -45,14 +56,17 @@ public:
     T& AddSystem(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        systemsByType[std::type_index(typeid(T))] = owned.get();
+        const size_t slot = detail::SystemSlot<T>();
+        if (slot >= systemsBySlot.size()) systemsBySlot.resize(slot + 1, nullptr);
+        systemsBySlot[slot] = owned.get();
         InsertSystem(std::move(owned));
         return ref;
     }
     template <class T>
     T* GetSystem() const {
-        auto it = systemsByType.find(std::type_index(typeid(T)));
-        return it == systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+        // Asked many times a frame (input, cameras, particles): an index, no hashing of type names.
+        const size_t slot = detail::SystemSlot<T>();
+        return slot < systemsBySlot.size() ? static_cast<T*>(systemsBySlot[slot]) : nullptr;
     }
     template <class T>
     T& System() {
@@ -101,7 +115,7 @@ public:
 
     size_t UpdateListSize() const { return updateList.size(); }
     // Whether any component in the world, enabled or not, implements one of the given hooks.
-    bool AnyImplements(Hook hook) const;
+    bool AnyImplements(Hook hook) const { return Includes(implementedAnywhere, hook); }
     // How many components the frame loop walks for one per-frame hook (FixedUpdate, Update or
     // LateUpdate; zero for any other), counting the places of destroyed ones until they are reused.
     size_t UpdateListSize(Hook perFrameHook) const;
@@ -136,6 +150,8 @@ private:
     void CompactUpdateList();
     enum PerFrameHook : size_t { FixedUpdates, Updates, LateUpdates, PerFrameHookCount };
     void AddToHookLists(Component& c);
+    // Brings the component's entries in the hook lists up to date with its flags.
+    void RefreshReady(Component& c);
     void CountImplementer(const Component& c, int delta);
     template <class F>
     void ForEachUpdating(F&& f);
@@ -146,7 +162,7 @@ private:
     std::unique_ptr<SceneManager> sceneManager;
     RoutineScheduler routines;
     std::vector<std::unique_ptr<FrameSystem>> systems;
-    std::unordered_map<std::type_index, FrameSystem*> systemsByType;
+    std::vector<FrameSystem*> systemsBySlot;  // by detail::SystemSlot<T>(); null where none was added
 
     std::vector<Component*> updateList;  // every behaviour, in creation order; holes (nullptr) until compacted
     size_t updateHoles = 0;
@@ -154,8 +170,12 @@ private:
     // holes where the update list has them; and beside the update list, where each behaviour is in
     // these lists (-1: not there).
     std::vector<Component*> hookLists[PerFrameHookCount];
+    // Beside each hook list, whether its entry is due its call now (enabled, started and not being
+    // destroyed), kept up as those change, so the walk reads one byte for each entry it skips.
+    std::vector<uint8_t> hookReady[PerFrameHookCount];
     std::vector<std::array<int32_t, PerFrameHookCount>> hookPlaces;
     uint32_t implementers[HookCount] = {};  // components of the world implementing each hook
+    Hook implementedAnywhere = Hook::None;  // the hooks whose count above is not zero
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
@@ -214,12 +234,12 @@ void World::ForEachUpdating(PerFrameHook hook, F&& f) {
         explicit Guard(int& d) : depth(d) { ++depth; }
         ~Guard() { --depth; }
     } guard(iterating);
+    // By index: a hook may add components, growing (and moving) the lists.
     const std::vector<Component*>& list = hookLists[hook];
+    const std::vector<uint8_t>& ready = hookReady[hook];
     const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c && c->enableCalled && c->started && !c->destroying) f(*c);
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (ready[i]) f(*list[i]);
 }
 
 // Shorthands for the calls game code makes most.

@@ -7,27 +7,14 @@ namespace Engine {
 
 namespace {
 Time::State& S() {
-    static Time::State state;
-    return state;
+    return Time::Mutable();
 }
 }  // namespace
 
-Time::State& Time::Mutable() {
-    return S();
-}
 void Time::Reset() {
     S() = State{};
 }
 
-float Time::DeltaTime() {
-    return S().inFixedStep ? S().fixedDeltaTime : S().deltaTime;
-}
-float Time::UnscaledDeltaTime() {
-    return S().unscaledDeltaTime;
-}
-float Time::FixedDeltaTime() {
-    return S().fixedDeltaTime;
-}
 void Time::SetFixedDeltaTime(float seconds) {
     if (std::isfinite(seconds) && seconds > 0.0001f) S().fixedDeltaTime = seconds;
 }
@@ -37,17 +24,8 @@ float Time::MaximumDeltaTime() {
 void Time::SetMaximumDeltaTime(float seconds) {
     if (std::isfinite(seconds) && seconds > 0) S().maximumDeltaTime = seconds;
 }
-float Time::TimeScale() {
-    return S().timeScale;
-}
 void Time::SetTimeScale(float scale) {
     if (std::isfinite(scale) && scale >= 0) S().timeScale = scale;
-}
-double Time::TimeSinceStart() {
-    return S().inFixedStep ? S().fixedTime : S().time;
-}
-double Time::UnscaledTime() {
-    return S().unscaledTime;
 }
 double Time::FixedTime() {
     return S().fixedTime;
@@ -55,14 +33,8 @@ double Time::FixedTime() {
 double Time::RealtimeSinceStartup() {
     return S().realtime;
 }
-int64_t Time::FrameCount() {
-    return S().frameCount;
-}
 int64_t Time::FixedStepCount() {
     return S().fixedStepCount;
-}
-bool Time::InFixedStep() {
-    return S().inFixedStep;
 }
 int Time::TargetFrameRate() {
     return S().targetFrameRate;

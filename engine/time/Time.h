@@ -12,22 +12,23 @@ public:
     static constexpr float DefaultFixedDeltaTime = 0.02f;
     static constexpr float DefaultMaximumDeltaTime = 1.0f / 3.0f;
 
-    static float DeltaTime();
-    static float UnscaledDeltaTime();
-    static float FixedDeltaTime();
+    static float DeltaTime() { return state.inFixedStep ? state.fixedDeltaTime : state.deltaTime; }
+    static float UnscaledDeltaTime() { return state.unscaledDeltaTime; }
+    static float FixedDeltaTime() { return state.fixedDeltaTime; }
     static void SetFixedDeltaTime(float seconds);
     static float MaximumDeltaTime();
     static void SetMaximumDeltaTime(float seconds);
-    static float TimeScale();
+    static float TimeScale() { return state.timeScale; }
     static void SetTimeScale(float scale);  // negative or NaN is refused and keeps the old scale
 
-    static double TimeSinceStart();  // scaled time, seconds since the clock started
-    static double UnscaledTime();
+    // Scaled time, seconds since the clock started.
+    static double TimeSinceStart() { return state.inFixedStep ? state.fixedTime : state.time; }
+    static double UnscaledTime() { return state.unscaledTime; }
     static double FixedTime();
     static double RealtimeSinceStartup();  // unscaled and unclamped
-    static int64_t FrameCount();
+    static int64_t FrameCount() { return state.frameCount; }
     static int64_t FixedStepCount();
-    static bool InFixedStep();
+    static bool InFixedStep() { return state.inFixedStep; }
 
     static int TargetFrameRate();  // -1 means "as fast as the platform paces"
     static void SetTargetFrameRate(int fps);
@@ -49,12 +50,18 @@ public:
         bool inFixedStep = false;
         int targetFrameRate = 60;
     };
-    static State& Mutable();
+    static State& Mutable() { return state; }
     static void Reset();
     static void BeginFrame(float unscaledSeconds);
     // Takes one fixed step off the accumulator if there is one due; the loop calls it until false.
     static bool BeginFixedStep();
     static void EndFixedStep();
+
+private:
+    // Read many times a frame, so the getters above are inline.
+    static State state;
 };
+
+inline Time::State Time::state{};
 
 }  // namespace Engine

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
+
 #include "engine/spline/SplineComputer.h"
 #include "engine/storage/JsonDocument.h"
 #include "engine/storage/TextFile.h"
@@ -95,8 +97,9 @@ private:
         if (max) level.maxPlayerLevel = static_cast<float>(*max);
     }
 
+    // `measure`, when given, is the spline the length is taken from, kept by the caller.
     bool ReadPoints(const Json& holder, const std::string& path, std::vector<Engine::Vec3>& out,
-                    double& length) {
+                    double& length, Engine::SplineComputer* measure = nullptr) {
         const Json* points = reader.Member(holder, path, "points", true);
         if (!points) return false;
         const std::string pointsPath = FieldReader::Join(path, "points");
@@ -133,8 +136,23 @@ private:
             out.push_back(*p);
         }
         if (!ok) return false;
-        length = RoadLength(out);
+        if (measure) {
+            measure->SetPoints(out);
+            length = measure->Length();
+        } else {
+            length = RoadLength(out);
+        }
         return length > 0;
+    }
+
+    // The main road's spline, built once from its points: measuring the road, placing side roads
+    // along it and checking where they leave and rejoin it all ask the same curve.
+    const Engine::SplineComputer& MainRoad(const LevelData& level) {
+        if (!mainRoad) {
+            mainRoad = std::make_unique<Engine::SplineComputer>();
+            mainRoad->SetPoints(level.roadPoints);
+        }
+        return *mainRoad;
     }
 
     bool ReadRoad(const Json& doc, LevelData& level) {
@@ -151,7 +169,11 @@ private:
         } else {
             ok = false;
         }
-        if (!ReadPoints(*road, "road", level.roadPoints, level.roadLength)) return false;
+        mainRoad = std::make_unique<Engine::SplineComputer>();
+        if (!ReadPoints(*road, "road", level.roadPoints, level.roadLength, mainRoad.get())) {
+            mainRoad.reset();
+            return false;
+        }
         if (auto backwards = RoadGoesBackwards(level.roadPoints, "road.points")) {
             const auto colon = backwards->find(": ");
             reader.Error(backwards->substr(0, colon), backwards->substr(colon + 2));
@@ -221,8 +243,7 @@ private:
         }
         side.pointsField = "along";
         if (level.roadPoints.size() < 2 || level.roadLength <= 0) return;  // the road's own error says why
-        Engine::SplineComputer main;
-        main.SetPoints(level.roadPoints);
+        const Engine::SplineComputer& main = MainRoad(level);
         bool ok = true;
         double last = -1;
         for (size_t i = 0; i < along.size(); ++i) {
@@ -299,8 +320,7 @@ private:
     // Where each side road leaves and rejoins the main road: its first and last points must lie on
     // the main road, the branch before the merge.
     void PlaceSideRoads(LevelData& level) {
-        Engine::SplineComputer main;
-        main.SetPoints(level.roadPoints);
+        const Engine::SplineComputer& main = MainRoad(level);
         const float half = level.roadWidth * 0.5f;
         for (size_t i = 0; i < level.sideRoads.size(); ++i) {
             SideRoadData& side = level.sideRoads[i];
@@ -809,6 +829,7 @@ private:
 
     FieldReader reader;
     std::vector<bool> branchFromGiven;  // per side road, whether "branch.from" was written
+    std::unique_ptr<Engine::SplineComputer> mainRoad;  // see MainRoad
 };
 
 }  // namespace

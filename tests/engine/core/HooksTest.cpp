@@ -2,6 +2,8 @@
 // hooks run in must be exactly what walking every component would give.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/World.h"
 #include "tests/engine/core/Recorder.h"
 
@@ -172,6 +174,99 @@ TEST_F(HooksTest, ComponentDestroyedDuringUpdateMissesItsLateUpdate) {
     Journal().clear();
     world.Frame(0.005f);
     EXPECT_EQ(Journal(), (Lines{"K.Update", "K.LateUpdate"}));
+}
+
+// Whether a component hears its per-frame hooks follows its enabled and active state as it changes,
+// from outside a frame and from inside one (an earlier component's Update), and the lists keep
+// that state when they are squeezed.
+TEST_F(HooksTest, PerFrameHooksFollowEnabledAndActiveStateAsItChanges) {
+    using EngineTest::Recorder;
+    struct Case {
+        const char* name;
+        // Made before the frame, or from inside it by the first component's Update.
+        std::function<void(GameObject& targetParent, Recorder& target)> change;
+        bool fromUpdate;
+        Lines expected;
+    };
+    const std::vector<Case> cases = {
+        {"disabled before the frame", [](GameObject&, Recorder& t) { t.SetEnabled(false); }, false,
+         {"T.OnDisable", "A.Update", "A.LateUpdate"}},
+        {"its parent deactivated before the frame",
+         [](GameObject& parent, Recorder&) { parent.SetActive(false); }, false,
+         {"T.OnDisable", "A.Update", "A.LateUpdate"}},
+        {"disabled by an earlier Update", [](GameObject&, Recorder& t) { t.SetEnabled(false); }, true,
+         {"A.Update", "T.OnDisable", "A.LateUpdate"}},
+        {"its object deactivated by an earlier Update",
+         [](GameObject&, Recorder& t) { t.GetGameObject().SetActive(false); }, true,
+         {"A.Update", "T.OnDisable", "A.LateUpdate"}},
+        {"disabled and enabled again by an earlier Update",
+         [](GameObject&, Recorder& t) {
+             t.SetEnabled(false);
+             t.SetEnabled(true);
+         },
+         true, {"A.Update", "T.OnDisable", "T.OnEnable", "T.Update", "A.LateUpdate", "T.LateUpdate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject* first = w.CreateObject("First");
+        auto* a = first->AddComponent<Recorder>("A");
+        GameObject* parent = w.CreateObject("Parent");
+        GameObject* child = w.CreateObject("Child", &parent->GetTransform());
+        auto* t = child->AddComponent<Recorder>("T");
+        w.Frame(0.005f);  // both start; no fixed step is due in these frames
+        Journal().clear();
+        if (c.fromUpdate)
+            a->onUpdate = [&](Recorder&) { c.change(*parent, *t); };
+        else
+            c.change(*parent, *t);
+        w.Frame(0.005f);
+        EXPECT_EQ(Journal(), c.expected);
+    }
+}
+
+TEST_F(HooksTest, AComponentDisabledWhenTheListsAreSqueezedStaysQuietUntilEnabled) {
+    GameObject* keep = world.CreateObject("Keep");
+    auto* sleeper = keep->AddComponent<UpdateAndLate>("sleeper");
+    std::vector<GameObject*> doomed;
+    for (int i = 0; i < 200; ++i) {
+        GameObject* go = world.CreateObject("Doomed");
+        go->AddComponent<UpdateOnly>("x");
+        doomed.push_back(go);
+    }
+    world.Frame(0.005f);
+    sleeper->SetEnabled(false);
+    for (GameObject* go : doomed) Destroy(go);
+    world.Frame(0.005f);
+    ASSERT_LT(world.UpdateListSize(Hook::Update), 10u) << "the lists were squeezed with the sleeper disabled";
+    Journal().clear();
+    world.Frame(0.005f);
+    EXPECT_TRUE(Journal().empty());
+    sleeper->SetEnabled(true);
+    world.Frame(0.005f);
+    EXPECT_EQ(Journal(), (Lines{"sleeper.Update", "sleeper.LateUpdate"}));
+}
+
+// Frame systems are found by their type, in the World they were added to only.
+TEST_F(HooksTest, SystemsAreFoundByTypeInTheirOwnWorld) {
+    struct Alpha : FrameSystem {};
+    struct Beta : FrameSystem {
+        int Order() const override { return -1; }
+    };
+    EXPECT_EQ(world.GetSystem<Alpha>(), nullptr);
+    Alpha& alpha = world.AddSystem<Alpha>();
+    EXPECT_EQ(world.GetSystem<Alpha>(), &alpha);
+    EXPECT_EQ(world.GetSystem<Beta>(), nullptr) << "a type never added is not found";
+    EXPECT_EQ(&world.System<Alpha>(), &alpha) << "System<T> finds before it adds";
+    {
+        World other;  // becomes current until it goes
+        EXPECT_EQ(other.GetSystem<Alpha>(), nullptr) << "another World has systems of its own";
+        Beta& beta = other.System<Beta>();
+        EXPECT_EQ(other.GetSystem<Beta>(), &beta);
+        EXPECT_EQ(&other.System<Beta>(), &beta);
+    }
+    EXPECT_EQ(world.GetSystem<Beta>(), nullptr);
+    EXPECT_EQ(world.GetSystem<Alpha>(), &alpha);
 }
 
 TEST_F(HooksTest, ObjectAndWorldKnowWhichHooksTheirComponentsImplement) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "engine/math/Math.h"
+#include "engine/spline/SplineComputer.h"
 #include "game/content/LevelData.h"
 #include "game/content/LevelLoader.h"
 
@@ -271,6 +272,37 @@ TEST(LevelLoader, ReadsForksInTheRoadsMetresAndRailways) {
     ASSERT_EQ(level->railways.size(), 1u);
     EXPECT_DOUBLE_EQ(level->railways[0].from, 70.0);
     EXPECT_DOUBLE_EQ(level->railways[0].to, 90.0);
+}
+
+// On a bending road, every measure the loader takes along the main road (its length, the side
+// roads' points given in metres along it, where they leave and rejoin it) is exactly what the
+// road's own curve answers.
+TEST(LevelLoader, SideRoadsAreMeasuredOnTheMainRoadsOwnCurve) {
+    LevelErrors errors;
+    auto level = Game::ParseLevel(
+        Level(Coin, R"(, "sideRoads": [{"name": "f", "width": 3, "along": [[15, 2], [30, 7], [45, 2]]},
+                                       {"name": "g", "width": 3, "along": [[70, -2], [85, -7], [100, -2]]}])",
+              R"("road": {"width": 8, "points": [[0,0,0],[0,0,40],[10,0,80],[10,0,120]]})"),
+        "levels/t.json", "t", errors);
+    ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
+    Engine::SplineComputer road;
+    road.SetPoints(level->roadPoints);
+    EXPECT_EQ(level->roadLength, road.Length());
+    const std::vector<std::vector<std::pair<double, float>>> along = {{{15, 2}, {30, 7}, {45, 2}},
+                                                                     {{70, -2}, {85, -7}, {100, -2}}};
+    ASSERT_EQ(level->sideRoads.size(), along.size());
+    for (size_t r = 0; r < along.size(); ++r) {
+        const Game::SideRoadData& side = level->sideRoads[r];
+        SCOPED_TRACE(side.name);
+        ASSERT_EQ(side.points.size(), along[r].size());
+        for (size_t i = 0; i < along[r].size(); ++i) {
+            const Engine::Vec3 expected = road.Evaluate(road.DistanceToPercent(along[r][i].first))
+                                              .Offset(Engine::Vec2(along[r][i].second, 0.0f));
+            EXPECT_EQ(side.points[i], expected) << "point " << i;
+        }
+        EXPECT_EQ(side.branchAt, road.PercentToDistance(road.Project(side.points.front()).percent));
+        EXPECT_EQ(side.mergeAt, road.PercentToDistance(road.Project(side.points.back()).percent));
+    }
 }
 
 TEST(LevelLoader, ReportsEveryFaultOfAFileAtOnce) {
