@@ -1,7 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <typeinfo>
 
@@ -78,6 +80,7 @@ void UiSystem::Register(ScrollRect* scroll) {
 }
 
 void UiSystem::SetFonts(FontFamily f) {
+    ++fontsEpoch;  // every label measures anew
     fonts = std::move(f);
     fontsTried = true;
     fontError.clear();
@@ -97,6 +100,7 @@ bool UiSystem::LoadFonts(const std::string& dir, std::string* error) {
 const FontFamily& UiSystem::Fonts() {
     if (fontsTried) return fonts;
     fontsTried = true;
+    ++fontsEpoch;
     // The one assets root every shipped file comes from.
     const std::vector<std::string> candidates{Assets::Path("fonts")};
     for (const auto& dir : candidates) {
@@ -152,6 +156,14 @@ std::vector<LayoutChild> UiSystem::LayoutChildren(GameObject& go, float ppu) {
 
 Vec2 UiSystem::Preferred(GameObject& go, RectTransform& rt, float ppu, bool fallbackToSize) {
     Vec2 p(-1);
+    // What is asked here becomes an input of this pass: the next frame compares this element's size
+    // and its graphic's content too, with what they were when first asked (no write of this pass
+    // has reached them by then: an element's size is asked before it is laid out).
+    if (rt.sizeAskedIn != passCount) {
+        rt.sizeAskedIn = passCount;
+        rt.askedLaidOut = rt.laidOut;
+        rt.askedSize = rt.localRect.size;
+    }
     LayoutGroup* group = go.GetComponent<LayoutGroup>();
     if (group && group->Enabled()) {
         p = group->PreferredSize(LayoutChildren(go, ppu));
@@ -160,6 +172,10 @@ Vec2 UiSystem::Preferred(GameObject& go, RectTransform& rt, float ppu, bool fall
         ctx.rect = UiRect{Vec2(0), rt.LaidOut() ? rt.Size() : rt.sizeDelta};
         ctx.pixelsPerUnit = ppu;
         ctx.fonts = &Fonts();
+        if (g->sizeAskedIn != passCount) {
+            g->sizeAskedIn = passCount;
+            g->RememberSizeInputs();
+        }
         p = g->PreferredSize(ctx);
     }
     for (int a = 0; a < 2; ++a) {
@@ -204,6 +220,10 @@ UiSystem::Kind UiSystem::KindOf(Component& c) {
             k = Kind::Mask;
         else if (c.As<Canvas>())
             k = Kind::Canvas;
+        else if (c.As<LayoutElement>())
+            k = Kind::Element;
+        else if (c.As<CanvasScaler>())
+            k = Kind::Scaler;
         kinds.emplace(type, k);
     }
     slot.type = type;
@@ -211,8 +231,186 @@ UiSystem::Kind UiSystem::KindOf(Component& c) {
     return k;
 }
 
+namespace {
+
+// Compares a record of words with the words given one by one, and leaves the record holding them.
+struct WordRecord {
+    uint32_t* words;
+    int n = 0;
+    bool changed = false;
+    void U(uint32_t v) {
+        if (words[n] != v) {
+            words[n] = v;
+            changed = true;
+        }
+        ++n;
+    }
+    void B(bool b) { U(static_cast<uint32_t>(b)); }
+    void I(int i) { U(static_cast<uint32_t>(i)); }
+    // Bits, not values: a NaN equals its own bits, and -0 differs from 0, as they may in the layout.
+    void F(float f) { U(std::bit_cast<uint32_t>(f)); }
+    void V(Vec2 v) {
+        F(v.x);
+        F(v.y);
+    }
+};
+
+}  // namespace
+
+bool UiSystem::CompareFields(ComponentRecord& r, Component& c, uint64_t pass) {
+    WordRecord w{r.words};
+    switch (r.kind) {
+        case Kind::Rect: {
+            const auto& rt = static_cast<const RectTransform&>(c);
+            float now[10];
+            std::memcpy(now + 0, &rt.anchorMin, sizeof(Vec2));
+            std::memcpy(now + 2, &rt.anchorMax, sizeof(Vec2));
+            std::memcpy(now + 4, &rt.pivot, sizeof(Vec2));
+            std::memcpy(now + 6, &rt.sizeDelta, sizeof(Vec2));
+            std::memcpy(now + 8, &rt.anchoredPosition, sizeof(Vec2));
+            static_assert(sizeof(now) <= sizeof(r.words));
+            bool changed = false;
+            if (std::memcmp(now, r.words, sizeof(now)) != 0) {
+                std::memcpy(r.words, now, sizeof(now));
+                changed = true;
+            }
+            // The last size is an input only of a pass that asked this element's preferred size.
+            if (rt.sizeAskedIn == pass &&
+                (rt.laidOut != rt.askedLaidOut || std::memcmp(&rt.localRect.size, &rt.askedSize, sizeof(Vec2)) != 0))
+                changed = true;
+            return changed;
+        }
+        case Kind::Graphic: {
+            const auto& g = static_cast<const Graphic&>(c);
+            w.B(g.raycastTarget);
+            if (g.sizeAskedIn == pass && g.SizeInputsChanged()) return true;
+            break;
+        }
+        case Kind::Group: {
+            const auto& g = static_cast<const CanvasGroup&>(c);
+            w.F(g.alpha);
+            w.B(g.ignoreParentGroups);
+            break;
+        }
+        case Kind::Layout: {
+            uint32_t settings[LayoutGroup::MaxSettingWords];
+            const int n = static_cast<const LayoutGroup&>(c).SettingWords(settings);
+            for (int i = 0; i < n; ++i) w.U(settings[i]);
+            break;
+        }
+        case Kind::Fitter: {
+            const auto& f = static_cast<const ContentSizeFitter&>(c);
+            w.I(static_cast<int>(f.horizontalFit));
+            w.I(static_cast<int>(f.verticalFit));
+            break;
+        }
+        case Kind::Canvas: {
+            const auto& cv = static_cast<const Canvas&>(c);
+            w.I(cv.sortOrder);
+            w.B(cv.overrideSorting);
+            w.B(cv.raycastEnabled);
+            break;
+        }
+        case Kind::Element: {
+            const auto& e = static_cast<const LayoutElement&>(c);
+            w.B(e.ignoreLayout);
+            w.F(e.preferredWidth);
+            w.F(e.preferredHeight);
+            w.F(e.flexibleWidth);
+            w.F(e.flexibleHeight);
+            break;
+        }
+        case Kind::Scaler: {
+            const auto& s = static_cast<const CanvasScaler&>(c);
+            w.I(static_cast<int>(s.uiScaleMode));
+            w.V(s.referenceResolution);
+            w.F(s.matchWidthOrHeight);
+            w.F(s.scaleFactor);
+            break;
+        }
+        case Kind::Selectable:
+        case Kind::Mask:
+        case Kind::Other:
+            break;
+    }
+    return w.changed;
+}
+
+// Walks a canvas as layout would, comparing each object with its record and leaving the record
+// holding what is there now. It never stops early: a record must be whole before a layout runs.
+bool UiSystem::Compare(CanvasRecord& cr, GameObject& go) {
+    bool changed = false;
+    if (objectCursor == cr.objects.size()) {
+        cr.objects.emplace_back();
+        changed = true;
+    }
+    ObjectRecord& o = cr.objects[objectCursor++];
+    ++layoutStats.objectsCompared;
+    const int32_t id = go.GetInstanceID();
+    const bool live = go.ActiveInHierarchy() && !go.IsDestroying();
+    if (o.id != id || o.live != live) {
+        o.id = id;
+        o.live = live;
+        changed = true;
+    }
+    if (!live) return changed;
+
+    const auto& comps = go.Components();
+    if (o.components != comps.size()) {
+        o.components = static_cast<uint32_t>(comps.size());
+        changed = true;
+    }
+    for (const auto& owned : comps) {
+        Component& c = *owned;
+        if (componentCursor == cr.components.size()) {
+            cr.components.emplace_back();
+            changed = true;
+        }
+        ComponentRecord& r = cr.components[componentCursor++];
+        const int32_t cid = c.GetInstanceID();
+        if (r.id != cid) {
+            r.id = cid;
+            r.kind = KindOf(c);
+            changed = true;
+        }
+        const uint8_t state = static_cast<uint8_t>((c.Enabled() ? 1 : 0) | (c.IsDestroying() ? 2 : 0));
+        if (r.state != state) {
+            r.state = state;
+            changed = true;
+        }
+        if (!(state & 2) && CompareFields(r, c, cr.pass)) changed = true;
+    }
+
+    const Transform& t = go.GetTransform();
+    const Vec3& sc = t.LocalScale();
+    const Quat& q = t.LocalRotation();
+    float place[7];
+    std::memcpy(place, &sc, sizeof(float) * 3);
+    std::memcpy(place + 3, &q, sizeof(float) * 4);
+    static_assert(sizeof(place) == sizeof(o.place));
+    if (std::memcmp(place, o.place, sizeof(place)) != 0) {
+        std::memcpy(o.place, place, sizeof(place));
+        changed = true;
+    }
+
+    const auto& children = t.Children();
+    if (o.children != children.size()) {
+        o.children = static_cast<uint32_t>(children.size());
+        changed = true;
+    }
+    // `o` may move as the records grow: it is not touched past here.
+    for (Transform* child : children)
+        if (Compare(cr, child->GetGameObject())) changed = true;
+    return changed;
+}
+
 void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, bool isRoot) {
+    // The objects come in the order Compare() just recorded them, each with its components' kinds.
+    ++objectCursor;
     if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
+    ++layoutStats.objectsLaidOut;
+    std::vector<Batch>& batches = passRecord->batches;
+    const std::vector<ComponentRecord>& kept = passRecord->components;
 
     RectTransform* rt = nullptr;
     Graphic* graphic = nullptr;
@@ -223,10 +421,15 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
     Canvas* canvas = nullptr;
     Selectable* selectables[4] = {};
     int selectableCount = 0;
-    for (const auto& owned : go.Components()) {
-        Component* c = owned.get();
+    const auto& comps = go.Components();
+    const size_t firstRecord = componentCursor;
+    componentCursor += comps.size();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
         if (c->IsDestroying()) continue;
-        switch (KindOf(*c)) {
+        const size_t ri = firstRecord + i;
+        const Kind kind = ri < kept.size() && kept[ri].id == c->GetInstanceID() ? kept[ri].kind : KindOf(*c);
+        switch (kind) {
             case Kind::Rect:
                 rt = static_cast<RectTransform*>(c);
                 break;
@@ -251,6 +454,8 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
             case Kind::Canvas:
                 if (c->Enabled()) canvas = static_cast<Canvas*>(c);
                 break;
+            case Kind::Element:
+            case Kind::Scaler:
             case Kind::Other:
                 break;
         }
@@ -304,7 +509,10 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
         s.alpha = group->ignoreParentGroups ? group->alpha : ps.alpha * group->alpha;
     }
 
-    for (int i = 0; i < selectableCount; ++i) selectables[i]->UpdateTint(lastUnscaledDelta);
+    for (int i = 0; i < selectableCount; ++i) {
+        selectables[i]->UpdateTint(lastUnscaledDelta);
+        passRecord->selectables.push_back(selectables[i]);
+    }
 
     Batch& batch = batches[batchIndex];
     if (graphic && !s.culled) {
@@ -362,16 +570,15 @@ UiSystem::Batch UiSystem::SpareBatch() {
     return b;
 }
 
-void UiSystem::Rebuild() {
-    // The batches' lists keep their room for the next frame's: a steady interface asks nothing of
-    // the heap.
-    for (Batch& b : batches) {
-        b.items.clear();
-        b.hits.clear();
-        spareBatches.push_back(std::move(b));
-    }
-    batches.clear();
+UiSystem::CanvasRecord& UiSystem::RecordFor(Canvas* canvas) {
+    for (const auto& r : records)
+        if (r->canvas.Get() == canvas) return *r;
+    records.push_back(std::make_unique<CanvasRecord>());
+    records.back()->canvas = canvas;
+    return *records.back();
+}
 
+void UiSystem::Rebuild() {
     std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
     std::vector<Canvas*>& roots = rootScratch;
     roots.clear();
@@ -393,15 +600,53 @@ void UiSystem::Rebuild() {
     std::sort(roots.begin(), roots.end(),
               [](const Canvas* a, const Canvas* b) { return a->registration < b->registration; });
 
-    for (Canvas* c : roots) {
+    layoutStats = LayoutStats{};
+    for (const auto& r : records) r->seen = false;
+    for (size_t rank = 0; rank < roots.size(); ++rank) {
+        Canvas* c = roots[rank];
+        CanvasRecord& cr = RecordFor(c);
+        cr.seen = true;
+        cr.rank = rank;
+        ++layoutStats.canvases;
         const CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
         const float sf = scaler && scaler->Enabled() ? scaler->ScaleFactorFor(screen) : 1.0f;
         c->scaleFactor = sf;
+
+        objectCursor = componentCursor = 0;
+        bool changed = Compare(cr, c->GetGameObject());
+        if (cr.objects.size() != objectCursor || cr.components.size() != componentCursor) {
+            cr.objects.resize(objectCursor);
+            cr.components.resize(componentCursor);
+            changed = true;
+        }
+        if (!cr.valid || cr.screen != screen || cr.fontsEpoch != fontsEpoch || alwaysLayOut) changed = true;
+        if (!changed) {
+            // Laid out as it was: only the buttons' tints move on.
+            for (Selectable* sel : cr.selectables) sel->UpdateTint(lastUnscaledDelta);
+            continue;
+        }
+
+        // The batches' lists keep their room for the next layout's: a steady interface asks
+        // nothing of the heap.
+        for (Batch& b : cr.batches) {
+            b.items.clear();
+            b.hits.clear();
+            spareBatches.push_back(std::move(b));
+        }
+        cr.batches.clear();
+        cr.selectables.clear();
+        cr.pass = ++passCount;
+        cr.screen = screen;
+        cr.fontsEpoch = fontsEpoch;
+        cr.valid = true;
+        passRecord = &cr;
+        ++layoutStats.canvasesLaidOut;
+
         Batch b = SpareBatch();
         b.sortOrder = c->sortOrder;
-        b.sequence = batches.size();
+        b.sequence = 0;
         b.raycast = c->raycastEnabled;
-        batches.push_back(std::move(b));
+        cr.batches.push_back(std::move(b));
 
         if (RectTransform* rt = c->GetComponent<RectTransform>()) {
             rt->anchorMin = Vec2(0);
@@ -413,14 +658,22 @@ void UiSystem::Rebuild() {
         root.parentRect = UiRect{Vec2(0), screen / sf};
         root.parentToScreen = Affine2::Scale(Vec2(sf));
         root.pixelsPerUnit = sf;
-        Visit(c->GetGameObject(), root, batches.size() - 1, true);
+        objectCursor = componentCursor = 0;
+        Visit(c->GetGameObject(), root, 0, true);
+        passRecord = nullptr;
     }
+    // A canvas no longer drawn (gone, off, or now inside another) lets its record go.
+    std::erase_if(records, [](const std::unique_ptr<CanvasRecord>& r) { return !r->seen; });
 
-    batchOrder.resize(batches.size());
-    for (size_t i = 0; i < batches.size(); ++i) batchOrder[i] = i;
-    std::sort(batchOrder.begin(), batchOrder.end(), [&](size_t a, size_t b) {
-        if (batches[a].sortOrder != batches[b].sortOrder) return batches[a].sortOrder < batches[b].sortOrder;
-        return batches[a].sequence < batches[b].sequence;
+    // Canvases draw by sort order, ties in the order they were first enabled, and the batches a
+    // canvas made in the order it made them.
+    batchOrder.clear();
+    for (const auto& r : records)
+        for (const Batch& b : r->batches) batchOrder.push_back(OrderedBatch{b.sortOrder, r->rank, b.sequence, &b});
+    std::sort(batchOrder.begin(), batchOrder.end(), [](const OrderedBatch& a, const OrderedBatch& b) {
+        if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+        if (a.root != b.root) return a.root < b.root;
+        return a.sequence < b.sequence;
     });
 
     meshesStale = true;
@@ -444,8 +697,8 @@ void UiSystem::BuildMeshes() {
     const FontFamily& fontFamily = Fonts();
     bool changed = drawList.screenWidth != static_cast<int>(screen.x) ||
                    drawList.screenHeight != static_cast<int>(screen.y);
-    for (size_t i : batchOrder) {
-        for (const DrawItem& item : batches[i].items) {
+    for (const OrderedBatch& ob : batchOrder) {
+        for (const DrawItem& item : ob.batch->items) {
             Graphic* g = item.graphic.Get();
             if (!g) continue;  // freed since the layout (a list asked for late)
             MeshContext ctx;
@@ -478,12 +731,12 @@ void UiSystem::BuildMeshes() {
     drawList.screenWidth = static_cast<int>(screen.x);
     drawList.screenHeight = static_cast<int>(screen.y);
     size_t total = 0;
-    for (size_t i : batchOrder)
-        for (const DrawItem& item : batches[i].items)
+    for (const OrderedBatch& ob : batchOrder)
+        for (const DrawItem& item : ob.batch->items)
             if (const Graphic* g = item.graphic.Get()) total += g->KeptMesh().size();
     drawList.quads.reserve(total);
-    for (size_t i : batchOrder) {
-        for (const DrawItem& item : batches[i].items) {
+    for (const OrderedBatch& ob : batchOrder) {
+        for (const DrawItem& item : ob.batch->items) {
             if (const Graphic* g = item.graphic.Get())
                 drawList.quads.insert(drawList.quads.end(), g->KeptMesh().begin(), g->KeptMesh().end());
         }
@@ -506,7 +759,7 @@ bool UiSystem::Hits(const HitEntry& e, Vec2 p) const {
 std::vector<Graphic*> UiSystem::RaycastAll(Vec2 p) const {
     std::vector<Graphic*> out;
     for (auto it = batchOrder.rbegin(); it != batchOrder.rend(); ++it) {
-        const Batch& b = batches[*it];
+        const Batch& b = *it->batch;
         if (!b.raycast) continue;
         for (auto h = b.hits.rbegin(); h != b.hits.rend(); ++h)
             if (Hits(*h, p)) out.push_back(h->graphic.Get());
@@ -516,7 +769,7 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vec2 p) const {
 
 Graphic* UiSystem::Raycast(Vec2 p) const {
     for (auto it = batchOrder.rbegin(); it != batchOrder.rend(); ++it) {
-        const Batch& b = batches[*it];
+        const Batch& b = *it->batch;
         if (!b.raycast) continue;
         for (auto h = b.hits.rbegin(); h != b.hits.rend(); ++h)
             if (Hits(*h, p)) return h->graphic.Get();
