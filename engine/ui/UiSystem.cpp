@@ -274,8 +274,9 @@ bool UiSystem::CompareFields(ComponentRecord& r, Component& c, uint64_t pass) {
                 std::memcpy(r.words, now, sizeof(now));
                 changed = true;
             }
-            // The last size is an input only of a pass that asked this element's preferred size.
-            if (rt.sizeAskedIn == pass &&
+            // The last size is an input only of a layout that asked this element's preferred size
+            // (the last full one, or one of the subtrees laid out since).
+            if (rt.sizeAskedIn >= pass &&
                 (rt.laidOut != rt.askedLaidOut || std::memcmp(&rt.localRect.size, &rt.askedSize, sizeof(Vec2)) != 0))
                 changed = true;
             return changed;
@@ -283,7 +284,7 @@ bool UiSystem::CompareFields(ComponentRecord& r, Component& c, uint64_t pass) {
         case Kind::Graphic: {
             const auto& g = static_cast<const Graphic&>(c);
             w.B(g.raycastTarget);
-            if (g.sizeAskedIn == pass && g.SizeInputsChanged()) return true;
+            if (g.sizeAskedIn >= pass && g.SizeInputsChanged()) return true;
             break;
         }
         case Kind::Group: {
@@ -339,46 +340,60 @@ bool UiSystem::CompareFields(ComponentRecord& r, Component& c, uint64_t pass) {
 // Walks a canvas as layout would, comparing each object with its record and leaving the record
 // holding what is there now. It never stops early: a record must be whole before a layout runs.
 bool UiSystem::Compare(CanvasRecord& cr, GameObject& go) {
-    bool changed = false;
+    // What came, went or switched on or off changes what is laid out and drawn at all; a field that
+    // changed moves the object and what depends on it.
+    bool structural = false;
+    bool own = false;
     if (objectCursor == cr.objects.size()) {
         cr.objects.emplace_back();
-        changed = true;
+        structural = true;
     }
-    ObjectRecord& o = cr.objects[objectCursor++];
+    const size_t index = objectCursor++;
+    ObjectRecord& o = cr.objects[index];
     ++layoutStats.objectsCompared;
     const int32_t id = go.GetInstanceID();
     const bool live = go.ActiveInHierarchy() && !go.IsDestroying();
     if (o.id != id || o.live != live) {
         o.id = id;
         o.live = live;
-        changed = true;
+        structural = true;
     }
-    if (!live) return changed;
+    o.changed = false;
+    if (!live) {
+        if (structural) cr.structural = true;
+        return structural;
+    }
 
     const auto& comps = go.Components();
     if (o.components != comps.size()) {
         o.components = static_cast<uint32_t>(comps.size());
-        changed = true;
+        structural = true;
     }
     for (const auto& owned : comps) {
         Component& c = *owned;
         if (componentCursor == cr.components.size()) {
             cr.components.emplace_back();
-            changed = true;
+            structural = true;
         }
         ComponentRecord& r = cr.components[componentCursor++];
         const int32_t cid = c.GetInstanceID();
         if (r.id != cid) {
             r.id = cid;
             r.kind = KindOf(c);
-            changed = true;
+            structural = true;
         }
         const uint8_t state = static_cast<uint8_t>((c.Enabled() ? 1 : 0) | (c.IsDestroying() ? 2 : 0));
         if (r.state != state) {
             r.state = state;
-            changed = true;
+            structural = true;
         }
-        if (!(state & 2) && CompareFields(r, c, cr.pass)) changed = true;
+        if (!(state & 2) && CompareFields(r, c, cr.pass)) {
+            // A canvas's own settings decide the batches: the whole canvas goes again.
+            if (r.kind == Kind::Canvas || r.kind == Kind::Scaler)
+                structural = true;
+            else
+                own = true;
+        }
     }
 
     const Transform& t = go.GetTransform();
@@ -390,27 +405,41 @@ bool UiSystem::Compare(CanvasRecord& cr, GameObject& go) {
     static_assert(sizeof(place) == sizeof(o.place));
     if (std::memcmp(place, o.place, sizeof(place)) != 0) {
         std::memcpy(o.place, place, sizeof(place));
-        changed = true;
+        own = true;
     }
 
     const auto& children = t.Children();
     if (o.children != children.size()) {
         o.children = static_cast<uint32_t>(children.size());
-        changed = true;
+        structural = true;
     }
+    o.changed = own;
+    if (own) cr.changedObjects.push_back(static_cast<uint32_t>(index));
+    if (structural) cr.structural = true;
+    bool changed = own || structural;
     // `o` may move as the records grow: it is not touched past here.
     for (Transform* child : children)
         if (Compare(cr, child->GetGameObject())) changed = true;
     return changed;
 }
 
-void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, bool isRoot) {
+void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, bool isRoot, uint32_t parentIndex,
+                     bool arranged) {
     // The objects come in the order Compare() just recorded them, each with its components' kinds.
-    ++objectCursor;
+    const size_t index = objectCursor++;
     if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
     ++layoutStats.objectsLaidOut;
     std::vector<Batch>& batches = passRecord->batches;
     const std::vector<ComponentRecord>& kept = passRecord->components;
+    // The records do not grow while layout runs (Compare sized them): this one stays put.
+    ObjectRecord* rec = index < passRecord->objects.size() ? &passRecord->objects[index] : nullptr;
+    const size_t batchesBefore = batches.size();
+    if (rec) {
+        rec->parent = parentIndex;
+        rec->arranged = arranged;
+        rec->state = ps;
+        rec->firstComponent = static_cast<uint32_t>(componentCursor);
+    }
 
     RectTransform* rt = nullptr;
     Graphic* graphic = nullptr;
@@ -469,6 +498,12 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
         batches.push_back(std::move(b));
         batchIndex = batches.size() - 1;
     }
+    if (rec) {
+        rec->batch = static_cast<uint32_t>(batchIndex);
+        rec->itemBegin = static_cast<uint32_t>(batches[batchIndex].items.size());
+        rec->hitBegin = static_cast<uint32_t>(batches[batchIndex].hits.size());
+        rec->selectableBegin = static_cast<uint32_t>(passRecord->selectables.size());
+    }
 
     NodeState s = ps;
     UiRect local = ps.parentRect;
@@ -510,7 +545,7 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
     }
 
     for (int i = 0; i < selectableCount; ++i) {
-        selectables[i]->UpdateTint(lastUnscaledDelta);
+        if (!partPass) selectables[i]->UpdateTint(lastUnscaledDelta);
         passRecord->selectables.push_back(selectables[i]);
     }
 
@@ -558,7 +593,16 @@ void UiSystem::Visit(GameObject& go, const NodeState& ps, size_t batchIndex, boo
     s.parentRect = local;
     s.parentToScreen = toScreen;
     const auto& children = go.GetTransform().Children();
-    for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->GetGameObject(), s, batchIndex, false);
+    for (size_t i = 0; i < children.size(); ++i)
+        Visit(children[i]->GetGameObject(), s, batchIndex, false, static_cast<uint32_t>(index), layout != nullptr);
+    if (rec) {
+        rec->end = static_cast<uint32_t>(objectCursor);
+        // (`batches` may have grown below: index it afresh.)
+        rec->itemEnd = static_cast<uint32_t>(batches[rec->batch].items.size());
+        rec->hitEnd = static_cast<uint32_t>(batches[rec->batch].hits.size());
+        rec->selectableEnd = static_cast<uint32_t>(passRecord->selectables.size());
+        rec->ownBatches = batches.size() != batchesBefore;
+    }
 }
 
 UiSystem::Batch UiSystem::SpareBatch() {
@@ -576,6 +620,106 @@ UiSystem::CanvasRecord& UiSystem::RecordFor(Canvas* canvas) {
     records.push_back(std::make_unique<CanvasRecord>());
     records.back()->canvas = canvas;
     return *records.back();
+}
+
+// Lays out again only the subtrees of what changed, each from where its parent put it last time. A
+// change reaches up through every parent that arranges its children (their sizes and places depend
+// on it); it stops at the first that does not, since nothing outside that subtree reads inside it.
+// The subtree's draw items, hits and buttons take the place of its old ones. Where a change reaches
+// the canvas itself, or a subtree makes batches of its own, the caller lays out the whole canvas.
+bool UiSystem::LayOutParts(CanvasRecord& cr) {
+    std::vector<ObjectRecord>& objects = cr.objects;
+    partRoots.clear();
+    for (uint32_t i : cr.changedObjects) {
+        uint32_t r = i;
+        while (r != 0 && objects[r].arranged) r = objects[r].parent;
+        if (r == 0 || objects[r].ownBatches || !objects[r].live) return false;
+        partRoots.push_back(r);
+    }
+    // Outermost first; a root inside another one's subtree goes with it.
+    std::sort(partRoots.begin(), partRoots.end());
+    size_t kept = 0;
+    for (uint32_t r : partRoots)
+        if (kept == 0 || r >= objects[partRoots[kept - 1]].end) partRoots[kept++] = r;
+    partRoots.resize(kept);
+
+    ++layoutStats.canvasesLaidOut;
+    ++layoutStats.canvasesLaidOutInPart;
+    passRecord = &cr;
+    partPass = true;
+    ++passCount;
+    for (uint32_t r : partRoots) {
+        // The object: down from the canvas, child by child, to the record's index.
+        GameObject* go = &cr.canvas->GetGameObject();
+        uint32_t at = 0;
+        while (at != r) {
+            uint32_t next = at + 1;  // first child's record
+            const auto& children = go->GetTransform().Children();
+            GameObject* found = nullptr;
+            for (Transform* child : children) {
+                const uint32_t end = objects[next].live ? objects[next].end : next + 1;
+                if (r < end) {
+                    found = &child->GetGameObject();
+                    break;
+                }
+                next = end;
+            }
+            if (!found) break;  // cannot happen while the records match the tree
+            go = found;
+            at = next;
+        }
+        ObjectRecord& rec = objects[r];
+        Batch& batch = cr.batches[rec.batch];
+        const uint32_t oldItemEnd = rec.itemEnd, oldHitEnd = rec.hitEnd, oldSelectableEnd = rec.selectableEnd;
+        // What follows the subtree waits aside while the subtree is laid out at its place.
+        itemTail.assign(std::make_move_iterator(batch.items.begin() + oldItemEnd),
+                        std::make_move_iterator(batch.items.end()));
+        batch.items.resize(rec.itemBegin);
+        hitTail.assign(batch.hits.begin() + oldHitEnd, batch.hits.end());
+        batch.hits.resize(rec.hitBegin);
+        selectableTail.assign(cr.selectables.begin() + oldSelectableEnd, cr.selectables.end());
+        cr.selectables.resize(rec.selectableBegin);
+
+        objectCursor = r;
+        componentCursor = rec.firstComponent;
+        const NodeState state = rec.state;
+        Visit(*go, state, rec.batch, false, rec.parent, rec.arranged);
+
+        const int64_t itemShift = static_cast<int64_t>(batch.items.size()) - oldItemEnd;
+        const int64_t hitShift = static_cast<int64_t>(batch.hits.size()) - oldHitEnd;
+        const int64_t selectableShift = static_cast<int64_t>(cr.selectables.size()) - oldSelectableEnd;
+        batch.items.insert(batch.items.end(), std::make_move_iterator(itemTail.begin()),
+                           std::make_move_iterator(itemTail.end()));
+        batch.hits.insert(batch.hits.end(), hitTail.begin(), hitTail.end());
+        cr.selectables.insert(cr.selectables.end(), selectableTail.begin(), selectableTail.end());
+        itemTail.clear();
+        hitTail.clear();
+        selectableTail.clear();
+        if (itemShift == 0 && hitShift == 0 && selectableShift == 0) continue;
+        // Later objects' ranges move along; those of the subtree's parents grow or shrink.
+        const uint32_t end = objects[r].end;
+        for (uint32_t j = 0; j < objects.size(); ++j) {
+            if (j >= r && j < end) continue;
+            ObjectRecord& o = objects[j];
+            if (!o.live) continue;
+            const bool after = j >= end;
+            const bool above = j < r && o.end > r;
+            if (!after && !above) continue;
+            if (o.batch == rec.batch) {
+                if (after) {
+                    o.itemBegin = static_cast<uint32_t>(o.itemBegin + itemShift);
+                    o.hitBegin = static_cast<uint32_t>(o.hitBegin + hitShift);
+                }
+                o.itemEnd = static_cast<uint32_t>(o.itemEnd + itemShift);
+                o.hitEnd = static_cast<uint32_t>(o.hitEnd + hitShift);
+            }
+            if (after) o.selectableBegin = static_cast<uint32_t>(o.selectableBegin + selectableShift);
+            o.selectableEnd = static_cast<uint32_t>(o.selectableEnd + selectableShift);
+        }
+    }
+    partPass = false;
+    passRecord = nullptr;
+    return true;
 }
 
 void UiSystem::Rebuild() {
@@ -613,15 +757,20 @@ void UiSystem::Rebuild() {
         c->scaleFactor = sf;
 
         objectCursor = componentCursor = 0;
+        cr.structural = false;
+        cr.changedObjects.clear();
         bool changed = Compare(cr, c->GetGameObject());
         if (cr.objects.size() != objectCursor || cr.components.size() != componentCursor) {
             cr.objects.resize(objectCursor);
             cr.components.resize(componentCursor);
-            changed = true;
+            cr.structural = true;
         }
-        if (!cr.valid || cr.screen != screen || cr.fontsEpoch != fontsEpoch || alwaysLayOut) changed = true;
-        if (!changed) {
-            // Laid out as it was: only the buttons' tints move on.
+        if (!cr.valid || cr.screen != screen || cr.fontsEpoch != fontsEpoch || alwaysLayOut) {
+            changed = true;
+            cr.structural = true;
+        }
+        if (!changed || (!cr.structural && LayOutParts(cr))) {
+            // Laid out as it was, or only where it changed: the buttons' tints move on.
             for (Selectable* sel : cr.selectables) sel->UpdateTint(lastUnscaledDelta);
             continue;
         }
@@ -659,7 +808,7 @@ void UiSystem::Rebuild() {
         root.parentToScreen = Affine2::Scale(Vec2(sf));
         root.pixelsPerUnit = sf;
         objectCursor = componentCursor = 0;
-        Visit(c->GetGameObject(), root, 0, true);
+        Visit(c->GetGameObject(), root, 0, true, 0, false);
         passRecord = nullptr;
     }
     // A canvas no longer drawn (gone, off, or now inside another) lets its record go.

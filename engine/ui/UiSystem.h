@@ -88,6 +88,7 @@ public:
         int canvasesLaidOut = 0;
         int objectsCompared = 0;
         int objectsLaidOut = 0;
+        int canvasesLaidOutInPart = 0;  // of those laid out, the ones where only some subtrees were
     };
     const LayoutStats& LastLayoutStats() const { return layoutStats; }
     // Lays every canvas out in full each frame, kept record or not: the reference the kept layouts
@@ -185,13 +186,25 @@ private:
         Kind kind = Kind::Other;
         uint32_t words[RecordWords] = {};
     };
-    // One object under a canvas, in the order layout visits them.
+    // One object under a canvas, in the order layout visits them: what it was when compared, and
+    // where the last layout put what it made (for laying out only its subtree again).
     struct ObjectRecord {
         int32_t id = 0;
         bool live = false;
+        bool changed = false;  // a field of its own differs from the record
+        bool arranged = false;  // its parent has a layout group, which reads it
+        bool ownBatches = false;  // it or something below it sorts as a canvas of its own
         uint32_t components = 0;
         uint32_t children = 0;
         uint32_t place[7] = {};  // local scale x, y, z and rotation
+        uint32_t parent = 0;
+        uint32_t end = 0;  // past the last object of its subtree
+        uint32_t firstComponent = 0;
+        uint32_t batch = 0;
+        uint32_t itemBegin = 0, itemEnd = 0;
+        uint32_t hitBegin = 0, hitEnd = 0;
+        uint32_t selectableBegin = 0, selectableEnd = 0;
+        NodeState state;  // what its parent handed down
     };
     // A root canvas with what its last layout read and made.
     struct CanvasRecord {
@@ -199,7 +212,9 @@ private:
         bool valid = false;
         bool seen = false;
         size_t rank = 0;    // its place among this frame's root canvases
-        uint64_t pass = 0;  // the layout that made what is kept
+        uint64_t pass = 0;  // the last full layout
+        bool structural = false;  // the last compare found objects or components come, go or switch
+        std::vector<uint32_t> changedObjects;
         Vec2 screen{0};
         uint64_t fontsEpoch = 0;
         std::vector<ObjectRecord> objects;
@@ -208,11 +223,17 @@ private:
         std::vector<Selectable*> selectables;  // in visit order, tinted every frame
     };
     CanvasRecord& RecordFor(Canvas* canvas);
+    bool LayOutParts(CanvasRecord& record);
     bool Compare(CanvasRecord& record, GameObject& go);
     bool CompareFields(ComponentRecord& r, Component& c, uint64_t pass);
     std::vector<std::unique_ptr<CanvasRecord>> records;
     size_t objectCursor = 0;
     size_t componentCursor = 0;
+    bool partPass = false;  // laying out a subtree: tints are left to the caller
+    std::vector<uint32_t> partRoots;
+    std::vector<DrawItem> itemTail;
+    std::vector<HitEntry> hitTail;
+    std::vector<Selectable*> selectableTail;
     CanvasRecord* passRecord = nullptr;  // the canvas being laid out
     uint64_t passCount = 0;
     uint64_t fontsEpoch = 1;
@@ -225,7 +246,8 @@ private:
     };
     std::array<KindSlot, 64> kindSlots{};
 
-    void Visit(GameObject& go, const NodeState& parent, size_t batchIndex, bool isRoot);
+    void Visit(GameObject& go, const NodeState& parent, size_t batchIndex, bool isRoot, uint32_t parentIndex,
+               bool arranged);
     Vec2 Preferred(GameObject& go, RectTransform& rt, float pixelsPerUnit, bool fallbackToSize);
     std::vector<LayoutChild> LayoutChildren(GameObject& go, float pixelsPerUnit);
     Selectable* SelectableFor(Graphic* g) const;

@@ -21,6 +21,7 @@ struct Screen {
     GameObject* top = nullptr;
     GameObject* row = nullptr;
     GameObject* column = nullptr;
+    GameObject* view = nullptr;
     Label* rowLabel = nullptr;
     Label* freeLabel = nullptr;
     Label* fitted = nullptr;
@@ -106,7 +107,7 @@ struct Screen {
         freeLabel = Text(fadeGo, "Distance 10 m", "Free");
         RectOf(&freeLabel->GetGameObject())->sizeDelta = Vec2(500, 80);
 
-        GameObject* view = Rect(main, Vec2(0.1f, 0.82f), Vec2(0.9f, 0.95f), Vec2(0), Vec2(0), "View");
+        view = Rect(main, Vec2(0.1f, 0.82f), Vec2(0.9f, 0.95f), Vec2(0), Vec2(0), "View");
         view->AddComponent<RectMask>();
         view->AddComponent<Engine::Ui::Image>()->color = Color(0, 0, 0, 0.3f);
         GameObject* content = Rect(view, Vec2(0), Vec2(0, 1), Vec2(1600, 0), Vec2(-200, 0), "Content");
@@ -189,48 +190,59 @@ std::string Difference(const Seen& a, const Seen& b) {
     return "";
 }
 
-struct Change {
+// How much of the screen a change must lay out again: nothing, some subtrees, or a whole canvas.
+enum class Reach { None, Part, Canvas };
+
+struct LayoutChange {
     const char* name;
     std::function<void(Screen&)> apply;
-    bool laysOut;  // whether the change reaches layout at all
+    Reach reach;
 };
-const Change Changes[] = {
-    {"RowText", [](Screen& s) { s.rowLabel->text = "Coins 120000"; }, true},
-    {"RowFontSize", [](Screen& s) { s.rowLabel->fontSize = 50; }, true},
-    {"FittedText", [](Screen& s) { s.fitted->text += " and then some more words to wrap"; }, true},
-    {"FreeText", [](Screen& s) { s.freeLabel->text = "Distance 11 m"; }, false},
-    {"FreeColour", [](Screen& s) { s.freeLabel->color = Colors::Red; }, false},
-    {"Deactivated", [](Screen& s) { s.rowLabel->GetGameObject().SetActive(false); }, true},
-    {"ParentDeactivated", [](Screen& s) { s.column->SetActive(false); }, true},
-    {"Disabled", [](Screen& s) { s.panel->SetEnabled(false); }, true},
-    {"Anchor", [](Screen& s) { RectOf(&s.panel->GetGameObject())->anchorMax.x = 0.7f; }, true},
-    {"Pivot", [](Screen& s) { RectOf(&s.freeLabel->GetGameObject())->pivot = Vec2(0); }, true},
-    {"Size", [](Screen& s) { RectOf(&s.freeLabel->GetGameObject())->sizeDelta.x = 320; }, true},
-    {"Position", [](Screen& s) { RectOf(&s.viewContent->GetGameObject())->anchoredPosition.x = -260; }, true},
-    {"Scale", [](Screen& s) { s.panel->GetTransform().SetLocalScale(Vec3(0.8f, 0.8f, 1)); }, true},
-    {"Alpha", [](Screen& s) { s.fade->alpha = 0.25f; }, true},
-    {"Parent", [](Screen& s) { s.freeLabel->GetTransform().SetParent(&s.row->GetTransform(), false); }, true},
-    {"SiblingOrder", [](Screen& s) { s.rowLabel->GetTransform().SetAsLastSibling(); }, true},
-    {"ScreenSize", [](Screen& s) { s.ui->SetScreenSize(720, 1600); }, true},
-    {"LayoutElement", [](Screen& s) { s.element->flexibleWidth = 0; }, true},
-    {"LayoutSpacing", [](Screen& s) { s.rowGroup->spacing = 30; }, true},
-    {"RaycastTarget", [](Screen& s) { s.panel->raycastTarget = false; }, true},
-    {"SortOrder", [](Screen& s) { s.inner->sortOrder = -2; }, true},
-    {"SpriteInGroup", [](Screen& s) { s.cell->sprite = SpriteFactory::Circle(30); }, true},
-    {"ComponentAdded", [](Screen& s) { s.row->AddComponent<CanvasGroup>()->alpha = 0.5f; }, true},
+const LayoutChange LayoutChanges[] = {
+    {"RowText", [](Screen& s) { s.rowLabel->text = "Coins 120000"; }, Reach::Part},
+    {"RowFontSize", [](Screen& s) { s.rowLabel->fontSize = 50; }, Reach::Part},
+    {"FittedText", [](Screen& s) { s.fitted->text += " and then some more words to wrap"; }, Reach::Part},
+    {"FreeText", [](Screen& s) { s.freeLabel->text = "Distance 11 m"; }, Reach::None},
+    {"FreeColour", [](Screen& s) { s.freeLabel->color = Colors::Red; }, Reach::None},
+    {"Deactivated", [](Screen& s) { s.rowLabel->GetGameObject().SetActive(false); }, Reach::Canvas},
+    {"ParentDeactivated", [](Screen& s) { s.column->SetActive(false); }, Reach::Canvas},
+    {"Disabled", [](Screen& s) { s.panel->SetEnabled(false); }, Reach::Canvas},
+    {"Anchor", [](Screen& s) { RectOf(&s.panel->GetGameObject())->anchorMax.x = 0.7f; }, Reach::Part},
+    {"Pivot", [](Screen& s) { RectOf(&s.freeLabel->GetGameObject())->pivot = Vec2(0); }, Reach::Part},
+    {"Size", [](Screen& s) { RectOf(&s.freeLabel->GetGameObject())->sizeDelta.x = 320; }, Reach::Part},
+    {"Position", [](Screen& s) { RectOf(&s.viewContent->GetGameObject())->anchoredPosition.x = -260; }, Reach::Part},
+    {"Scale", [](Screen& s) { s.panel->GetTransform().SetLocalScale(Vec3(0.8f, 0.8f, 1)); }, Reach::Part},
+    {"Alpha", [](Screen& s) { s.fade->alpha = 0.25f; }, Reach::Part},
+    {"Parent", [](Screen& s) { s.freeLabel->GetTransform().SetParent(&s.row->GetTransform(), false); }, Reach::Canvas},
+    {"SiblingOrder", [](Screen& s) { s.rowLabel->GetTransform().SetAsLastSibling(); }, Reach::Canvas},
+    {"ScreenSize", [](Screen& s) { s.ui->SetScreenSize(720, 1600); }, Reach::Canvas},
+    {"LayoutElement", [](Screen& s) { s.element->flexibleWidth = 0; }, Reach::Part},
+    {"LayoutSpacing", [](Screen& s) { s.rowGroup->spacing = 30; }, Reach::Part},
+    {"RaycastTarget", [](Screen& s) { s.panel->raycastTarget = false; }, Reach::Part},
+    {"SortOrder", [](Screen& s) { s.inner->sortOrder = -2; }, Reach::Canvas},
+    {"SpriteInGroup", [](Screen& s) { s.cell->sprite = SpriteFactory::Circle(30); }, Reach::Part},
+    {"ComponentAdded", [](Screen& s) { s.row->AddComponent<CanvasGroup>()->alpha = 0.5f; }, Reach::Canvas},
+    {"MaskClosed", [](Screen& s) { RectOf(s.view)->anchorMax.y = 0.82f; }, Reach::Part},
+    {"ThreePlaces",
+     [](Screen& s) {
+         s.rowLabel->text = "Coins 9";
+         RectOf(&s.freeLabel->GetGameObject())->sizeDelta.y = 30;
+         RectOf(&s.viewContent->GetGameObject())->anchoredPosition.x = 0;
+     },
+     Reach::Part},
 };
 
-void PrintTo(const Change& c, std::ostream* os) {
+void PrintTo(const LayoutChange& c, std::ostream* os) {
     *os << c.name;
 }
 
-class KeptLayout : public ::testing::TestWithParam<Change> {};
+class KeptLayout : public ::testing::TestWithParam<LayoutChange> {};
 
 constexpr int SettleFrames = 4;
 constexpr int Frames = SettleFrames + 6;
 
 // Plays the frames in a world of its own: with kept layouts, or laid out in full every frame.
-std::vector<Seen> Play(const Change& change, bool always, std::vector<UiSystem::LayoutStats>* stats) {
+std::vector<Seen> Play(const LayoutChange& change, bool always, std::vector<UiSystem::LayoutStats>* stats) {
     World world;
     UiSystem& ui = world.System<UiSystem>();
     ui.SetScreenSize(1080, 1920);
@@ -252,7 +264,8 @@ std::vector<Seen> Play(const Change& change, bool always, std::vector<UiSystem::
 TEST_P(KeptLayout, EveryFrameMatchesAFullLayout) {
     std::vector<UiSystem::LayoutStats> stats;
     const std::vector<Seen> kept = Play(GetParam(), false, &stats);
-    const std::vector<Seen> full = Play(GetParam(), true, nullptr);
+    std::vector<UiSystem::LayoutStats> fullStats;
+    const std::vector<Seen> full = Play(GetParam(), true, &fullStats);
     ASSERT_EQ(kept.size(), full.size());
     for (size_t f = 0; f < kept.size(); ++f) EXPECT_EQ(Difference(kept[f], full[f]), "") << "frame " << f;
 
@@ -262,17 +275,33 @@ TEST_P(KeptLayout, EveryFrameMatchesAFullLayout) {
     EXPECT_EQ(settled.canvasesLaidOut, 0);
     EXPECT_EQ(settled.objectsLaidOut, 0);
     EXPECT_GT(settled.objectsCompared, 20);
-    // The change is laid out when it reaches layout, and not otherwise.
-    EXPECT_EQ(stats[SettleFrames].canvasesLaidOut > 0, GetParam().laysOut);
+    // The change is laid out as far as it reaches, and no further.
+    const UiSystem::LayoutStats& changed = stats[SettleFrames];
+    const UiSystem::LayoutStats& whole = fullStats[SettleFrames];
+    switch (GetParam().reach) {
+        case Reach::None:
+            EXPECT_EQ(changed.canvasesLaidOut, 0);
+            break;
+        case Reach::Part:
+            EXPECT_EQ(changed.canvasesLaidOut, 1);
+            EXPECT_EQ(changed.canvasesLaidOutInPart, 1);
+            EXPECT_GT(changed.objectsLaidOut, 0);
+            EXPECT_LT(changed.objectsLaidOut, whole.objectsLaidOut);
+            break;
+        case Reach::Canvas:
+            EXPECT_GE(changed.canvasesLaidOut, 1);
+            EXPECT_EQ(changed.canvasesLaidOutInPart, 0);
+            break;
+    }
     // And it settles again.
     EXPECT_EQ(stats.back().canvasesLaidOut, 0);
-    if (GetParam().laysOut) {
+    if (GetParam().reach != Reach::None) {
         EXPECT_FALSE(Difference(kept[SettleFrames], kept[SettleFrames - 1]).empty()) << "the change does not show";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, KeptLayout, ::testing::ValuesIn(Changes),
-                         [](const ::testing::TestParamInfo<Change>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, KeptLayout, ::testing::ValuesIn(LayoutChanges),
+                         [](const ::testing::TestParamInfo<LayoutChange>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace UiTest
