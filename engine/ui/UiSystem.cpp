@@ -369,13 +369,15 @@ bool UiSystem::Compare(CanvasRecord& cr, GameObject& go) {
         o.components = static_cast<uint32_t>(comps.size());
         structural = true;
     }
+    if (cr.components.size() < componentCursor + comps.size()) {
+        cr.components.resize(componentCursor + comps.size());
+        structural = true;
+    }
+    ComponentRecord* records = cr.components.data() + componentCursor;
+    componentCursor += comps.size();
     for (const auto& owned : comps) {
         Component& c = *owned;
-        if (componentCursor == cr.components.size()) {
-            cr.components.emplace_back();
-            structural = true;
-        }
-        ComponentRecord& r = cr.components[componentCursor++];
+        ComponentRecord& r = *records++;
         const int32_t cid = c.GetInstanceID();
         if (r.id != cid) {
             r.id = cid;
@@ -387,7 +389,9 @@ bool UiSystem::Compare(CanvasRecord& cr, GameObject& go) {
             r.state = state;
             structural = true;
         }
-        if (!(state & 2) && CompareFields(r, c, cr.pass)) {
+        // Buttons, masks and the rest have no fields layout reads.
+        const bool hasFields = r.kind != Kind::Other && r.kind != Kind::Selectable && r.kind != Kind::Mask;
+        if (hasFields && !(state & 2) && CompareFields(r, c, cr.pass)) {
             // A canvas's own settings decide the batches: the whole canvas goes again.
             if (r.kind == Kind::Canvas || r.kind == Kind::Scaler)
                 structural = true;
@@ -752,9 +756,6 @@ void UiSystem::Rebuild() {
         cr.seen = true;
         cr.rank = rank;
         ++layoutStats.canvases;
-        const CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
-        const float sf = scaler && scaler->Enabled() ? scaler->ScaleFactorFor(screen) : 1.0f;
-        c->scaleFactor = sf;
 
         objectCursor = componentCursor = 0;
         cr.structural = false;
@@ -770,10 +771,14 @@ void UiSystem::Rebuild() {
             cr.structural = true;
         }
         if (!changed || (!cr.structural && LayOutParts(cr))) {
-            // Laid out as it was, or only where it changed: the buttons' tints move on.
+            // Laid out as it was, or only where it changed: the buttons' tints move on. The scale
+            // factor stands too: the scaler and the screen are as the last full layout found them.
             for (Selectable* sel : cr.selectables) sel->UpdateTint(lastUnscaledDelta);
             continue;
         }
+        const CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
+        const float sf = scaler && scaler->Enabled() ? scaler->ScaleFactorFor(screen) : 1.0f;
+        c->scaleFactor = sf;
 
         // The batches' lists keep their room for the next layout's: a steady interface asks
         // nothing of the heap.
