@@ -154,4 +154,16 @@ void BM_RebuildWhileFading(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildWhileFading)->Unit(benchmark::kMicrosecond);
 
+// Layout alone, as in a run without a screen, of a popup that does not change: compared with what
+// the last layout read (0), or laid out in full every frame (1).
+void BM_LayOutSteadyPopup(benchmark::State& state) {
+    PopupScene scene;
+    scene.ui.SetAlwaysLayOut(state.range(0) != 0);
+    scene.ui.Rebuild();
+    for (auto _ : state) scene.ui.Rebuild();
+    state.counters["objects"] = scene.ui.LastLayoutStats().objectsCompared;
+    state.counters["laidOut"] = scene.ui.LastLayoutStats().objectsLaidOut;
+}
+BENCHMARK(BM_LayOutSteadyPopup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -64,12 +64,20 @@ public:
     void SetMeshDirty() { meshKept = false; }
 
 protected:
+    // Whether what PreferredSize reads from the graphic's own fields differs from what it read at the
+    // last RememberSizeInputs(); the base class's answer never changes, so nothing is to be kept.
+    virtual bool SizeInputsChanged() const { return false; }
+    virtual void RememberSizeInputs() {}
+
     // Whether what Populate reads from the graphic's own fields differs from what it read at the last
     // RememberContent(); a subclass that keeps no record answers true, and is populated every time.
     virtual bool ContentChanged() const { return true; }
     virtual void RememberContent() {}
 
 private:
+    friend class UiSystem;
+    uint64_t sizeAskedIn = 0;  // the layout pass that last asked for the preferred size
+
     struct MeshKey {
         UiRect rect;
         glm::mat3 toScreen{1.0f};

@@ -30,6 +30,26 @@ void Image::RememberContent() {
     drawnSprite = sprite;
 }
 
+Image::Measured Image::MeasuredNow() const {
+    Measured m;
+    m.hasSprite = sprite && !sprite->Empty();
+    if (m.hasSprite) {
+        m.width = sprite->width;
+        m.height = sprite->height;
+    }
+    m.pixelsPerUnitMultiplier = pixelsPerUnitMultiplier;
+    return m;
+}
+
+bool Image::SizeInputsChanged() const {
+    // A NaN multiplier never matches: such an image is measured afresh every time.
+    return !(MeasuredNow() == measured);
+}
+
+void Image::RememberSizeInputs() {
+    measured = MeasuredNow();
+}
+
 Vec2 Image::PreferredSize(const MeshContext&) const {
     if (!sprite || sprite->Empty()) return Vec2(-1);
     return Vec2(static_cast<float>(sprite->width), static_cast<float>(sprite->height)) /

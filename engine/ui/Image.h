@@ -49,6 +49,8 @@ public:
 protected:
     bool ContentChanged() const override;
     void RememberContent() override;
+    bool SizeInputsChanged() const override;
+    void RememberSizeInputs() override;
 
 private:
     // What the kept quads were made from.
@@ -68,6 +70,15 @@ private:
     };
     Drawn Now() const;
     Drawn drawn;
+    // What the last preferred size was asked of: the sprite's size and the multiplier.
+    struct Measured {
+        bool hasSprite = false;
+        int width = 0, height = 0;
+        float pixelsPerUnitMultiplier = 1.0f;
+        bool operator==(const Measured&) const = default;
+    };
+    Measured MeasuredNow() const;
+    Measured measured;
     ImagePtr drawnSprite;  // holds the sprite the kept quads name, so its address stays its own
 
     void PopulateSliced(const MeshContext& ctx, const Color& c) const;

@@ -30,29 +30,42 @@ TextSettings Label::Settings(float ppu) const {
     return s;
 }
 
-bool Label::SameAsDrawn() const {
-    return drawn.text == text && drawn.fontSize == fontSize && drawn.alignH == alignH && drawn.alignV == alignV &&
-           drawn.wrap == wrap && drawn.richText == richText && drawn.bestFit == bestFit &&
-           drawn.minSize == minSize && drawn.maxSize == maxSize && drawn.lineSpacing == lineSpacing &&
-           drawn.font == font;
+bool Label::Matches(const Drawn& d) const {
+    return d.text == text && d.fontSize == fontSize && d.alignH == alignH && d.alignV == alignV && d.wrap == wrap &&
+           d.richText == richText && d.bestFit == bestFit && d.minSize == minSize && d.maxSize == maxSize &&
+           d.lineSpacing == lineSpacing && d.font == font;
+}
+
+void Label::Store(Drawn& d) const {
+    if (d.text != text) d.text = text;
+    d.fontSize = fontSize;
+    d.alignH = alignH;
+    d.alignV = alignV;
+    d.wrap = wrap;
+    d.richText = richText;
+    d.bestFit = bestFit;
+    d.minSize = minSize;
+    d.maxSize = maxSize;
+    d.lineSpacing = lineSpacing;
+    d.font = font;
 }
 
 bool Label::ContentChanged() const {
-    return !SameAsDrawn();
+    return !Matches(drawn);
 }
 
 void Label::RememberContent() {
-    if (drawn.text != text) drawn.text = text;
-    drawn.fontSize = fontSize;
-    drawn.alignH = alignH;
-    drawn.alignV = alignV;
-    drawn.wrap = wrap;
-    drawn.richText = richText;
-    drawn.bestFit = bestFit;
-    drawn.minSize = minSize;
-    drawn.maxSize = maxSize;
-    drawn.lineSpacing = lineSpacing;
-    drawn.font = font;
+    Store(drawn);
+}
+
+// A size asked of a label reads no more than its quads are made from. A NaN never matches, so a
+// label holding one is measured afresh every time.
+bool Label::SizeInputsChanged() const {
+    return !Matches(measured);
+}
+
+void Label::RememberSizeInputs() {
+    Store(measured);
 }
 
 float Label::ResolvedFontSize() const {

@@ -42,6 +42,8 @@ public:
 protected:
     bool ContentChanged() const override;
     void RememberContent() override;
+    bool SizeInputsChanged() const override;
+    void RememberSizeInputs() override;
 
 private:
     // What the kept quads were made from (the rest is in the layout cache).
@@ -54,8 +56,10 @@ private:
         float minSize = 0, maxSize = 0, lineSpacing = 0;
         const FontFamily* font = nullptr;
     };
-    bool SameAsDrawn() const;
+    bool Matches(const Drawn& d) const;
+    void Store(Drawn& d) const;
     Drawn drawn;
+    Drawn measured;  // what the last preferred size was asked of
 
     TextSettings Settings(float pixelsPerUnit) const;
     struct Cache {

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
@@ -10,6 +11,43 @@ namespace Engine::Ui {
 Vec2 LayoutGroup::AlignmentFraction() const {
     const int i = static_cast<int>(childAlignment);
     return Vec2(static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f);
+}
+
+namespace {
+uint32_t Bits(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
+}  // namespace
+
+int LayoutGroup::SettingWords(uint32_t out[MaxSettingWords]) const {
+    out[0] = Bits(padding.left);
+    out[1] = Bits(padding.right);
+    out[2] = Bits(padding.top);
+    out[3] = Bits(padding.bottom);
+    out[4] = static_cast<uint32_t>(childAlignment);
+    return 5;
+}
+
+int HorizontalOrVerticalLayoutGroup::SettingWords(uint32_t out[MaxSettingWords]) const {
+    int n = LayoutGroup::SettingWords(out);
+    out[n++] = Bits(spacing);
+    out[n++] = static_cast<uint32_t>(controlChildWidth) | static_cast<uint32_t>(controlChildHeight) << 1 |
+               static_cast<uint32_t>(childForceExpandWidth) << 2 | static_cast<uint32_t>(childForceExpandHeight) << 3 |
+               static_cast<uint32_t>(reverseArrangement) << 4;
+    out[n++] = static_cast<uint32_t>(axis);
+    return n;
+}
+
+int GridLayoutGroup::SettingWords(uint32_t out[MaxSettingWords]) const {
+    int n = LayoutGroup::SettingWords(out);
+    out[n++] = Bits(cellSize.x);
+    out[n++] = Bits(cellSize.y);
+    out[n++] = Bits(spacing.x);
+    out[n++] = Bits(spacing.y);
+    out[n++] = static_cast<uint32_t>(startAxis);
+    out[n++] = static_cast<uint32_t>(constraint);
+    out[n++] = static_cast<uint32_t>(constraintCount);
+    return n;
 }
 
 void LayoutGroup::PlaceChild(RectTransform& rt, Vec2 position, Vec2 size, bool controlWidth,

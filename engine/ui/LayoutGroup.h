@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,6 +48,10 @@ public:
     virtual Vec2 PreferredSize(const std::vector<LayoutChild>& children) const = 0;
     virtual void Arrange(Vec2 rectMin, Vec2 rectSize, const std::vector<LayoutChild>& children) const = 0;
 
+    // Every setting the two above read, as bits, for telling a changed group from a steady one.
+    static constexpr int MaxSettingWords = 16;
+    virtual int SettingWords(uint32_t out[MaxSettingWords]) const;
+
 protected:
     Vec2 AlignmentFraction() const;
     static void PlaceChild(RectTransform& rt, Vec2 position, Vec2 size, bool controlWidth,
@@ -65,6 +70,7 @@ public:
 
     Vec2 PreferredSize(const std::vector<LayoutChild>& children) const override;
     void Arrange(Vec2 rectMin, Vec2 rectSize, const std::vector<LayoutChild>& children) const override;
+    int SettingWords(uint32_t out[MaxSettingWords]) const override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(int axis) : axis(axis) {}
@@ -98,6 +104,7 @@ public:
 
     Vec2 PreferredSize(const std::vector<LayoutChild>& children) const override;
     void Arrange(Vec2 rectMin, Vec2 rectSize, const std::vector<LayoutChild>& children) const override;
+    int SettingWords(uint32_t out[MaxSettingWords]) const override;
     // Columns and rows for n children in a rect of the given inner width and height.
     glm::ivec2 GridShape(int count, Vec2 innerSize) const;
 };

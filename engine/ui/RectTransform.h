@@ -63,6 +63,9 @@ private:
     Vec2 computedAnchoredPosition{0};
     Affine2 localToScreen;
     bool laidOut = false;
+    uint64_t sizeAskedIn = 0;  // the layout pass that last asked for this element's preferred size
+    Vec2 askedSize{0};         // and its size and state then
+    bool askedLaidOut = false;
 };
 
 }  // namespace Engine::Ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -38,7 +39,13 @@ struct MeshContext;
 // the game changed this frame shows this frame. The system's Order() puts it before the renderer
 // in the render phase (renderers: use an Order() above UiSystem::RenderOrder).
 //
-// Layout runs every frame: buttons are hit, and rects read, where the game put them. Meshes are
+// Layout runs every frame: buttons are hit, and rects read, where the game put them. Each root
+// canvas keeps a record of everything its last layout read (which objects and components, their
+// active and enabled states, rect fields, scale and turn, group fade, layout settings, and for the
+// elements whose preferred size was asked, their text or sprite and last size as they were asked),
+// taken before that layout wrote anything. A frame first compares the canvas against it, and lays the canvas out
+// again only when something differs; otherwise the rects, the hit list and the draw items of the
+// last layout stand, which is what a layout from scratch would give. Meshes are
 // made only for a draw list someone reads: asking for DrawList() once (the renderer's owner does)
 // makes every later render phase build it; until then (a run without a screen) none is built, and
 // DrawList() builds the one of the last layout when asked. Each graphic keeps its quads while it,
@@ -73,6 +80,20 @@ public:
         bool listRebuilt = false;
     };
     const MeshStats& LastMeshStats() const { return meshStats; }
+
+    // What the last Rebuild() did about layout: canvases compared and laid out, objects compared
+    // against their record and objects laid out.
+    struct LayoutStats {
+        int canvases = 0;
+        int canvasesLaidOut = 0;
+        int objectsCompared = 0;
+        int objectsLaidOut = 0;
+        int canvasesLaidOutInPart = 0;  // of those laid out, the ones where only some subtrees were
+    };
+    const LayoutStats& LastLayoutStats() const { return layoutStats; }
+    // Lays every canvas out in full each frame, kept record or not: the reference the kept layouts
+    // are checked against.
+    void SetAlwaysLayOut(bool on) { alwaysLayOut = on; }
 
     // Pointers in screen pixels, origin top-left, y down.
     void PointerDown(int fingerId, Vec2 screenPos);
@@ -141,8 +162,83 @@ private:
     };
 
     // The one part a component plays in the layout pass, by its class.
-    enum class Kind : uint8_t { Other, Rect, Graphic, Selectable, Group, Layout, Fitter, Mask, Canvas };
+    enum class Kind : uint8_t {
+        Other,
+        Rect,
+        Graphic,
+        Selectable,
+        Group,
+        Layout,
+        Fitter,
+        Mask,
+        Canvas,
+        Element,
+        Scaler
+    };
     Kind KindOf(Component& c);
+
+    // What one component was when its canvas was last compared: which one, its enabled and
+    // destroying state, and the fields layout reads from it, as bits.
+    static constexpr int RecordWords = 16;
+    struct ComponentRecord {
+        int32_t id = 0;
+        uint8_t state = 0xff;
+        Kind kind = Kind::Other;
+        uint32_t words[RecordWords] = {};
+    };
+    // One object under a canvas, in the order layout visits them: what it was when compared, and
+    // where the last layout put what it made (for laying out only its subtree again).
+    struct ObjectRecord {
+        int32_t id = 0;
+        bool live = false;
+        bool changed = false;  // a field of its own differs from the record
+        bool arranged = false;  // its parent has a layout group, which reads it
+        bool ownBatches = false;  // it or something below it sorts as a canvas of its own
+        uint32_t components = 0;
+        uint32_t children = 0;
+        uint32_t place[7] = {};  // local scale x, y, z and rotation
+        uint32_t parent = 0;
+        uint32_t end = 0;  // past the last object of its subtree
+        uint32_t firstComponent = 0;
+        uint32_t batch = 0;
+        uint32_t itemBegin = 0, itemEnd = 0;
+        uint32_t hitBegin = 0, hitEnd = 0;
+        uint32_t selectableBegin = 0, selectableEnd = 0;
+        NodeState state;  // what its parent handed down
+    };
+    // A root canvas with what its last layout read and made.
+    struct CanvasRecord {
+        Ref<Canvas> canvas;
+        bool valid = false;
+        bool seen = false;
+        size_t rank = 0;    // its place among this frame's root canvases
+        uint64_t pass = 0;  // the last full layout
+        bool structural = false;  // the last compare found objects or components come, go or switch
+        std::vector<uint32_t> changedObjects;
+        Vec2 screen{0};
+        uint64_t fontsEpoch = 0;
+        std::vector<ObjectRecord> objects;
+        std::vector<ComponentRecord> components;
+        std::vector<Batch> batches;
+        std::vector<Selectable*> selectables;  // in visit order, tinted every frame
+    };
+    CanvasRecord& RecordFor(Canvas* canvas);
+    bool LayOutParts(CanvasRecord& record);
+    bool Compare(CanvasRecord& record, GameObject& go);
+    bool CompareFields(ComponentRecord& r, Component& c, uint64_t pass);
+    std::vector<std::unique_ptr<CanvasRecord>> records;
+    size_t objectCursor = 0;
+    size_t componentCursor = 0;
+    bool partPass = false;  // laying out a subtree: tints are left to the caller
+    std::vector<uint32_t> partRoots;
+    std::vector<DrawItem> itemTail;
+    std::vector<HitEntry> hitTail;
+    std::vector<Selectable*> selectableTail;
+    CanvasRecord* passRecord = nullptr;  // the canvas being laid out
+    uint64_t passCount = 0;
+    uint64_t fontsEpoch = 1;
+    bool alwaysLayOut = false;
+    LayoutStats layoutStats;
     std::unordered_map<const std::type_info*, Kind> kinds;
     struct KindSlot {
         const std::type_info* type = nullptr;
@@ -150,7 +246,8 @@ private:
     };
     std::array<KindSlot, 64> kindSlots{};
 
-    void Visit(GameObject& go, const NodeState& parent, size_t batchIndex, bool isRoot);
+    void Visit(GameObject& go, const NodeState& parent, size_t batchIndex, bool isRoot, uint32_t parentIndex,
+               bool arranged);
     Vec2 Preferred(GameObject& go, RectTransform& rt, float pixelsPerUnit, bool fallbackToSize);
     std::vector<LayoutChild> LayoutChildren(GameObject& go, float pixelsPerUnit);
     Selectable* SelectableFor(Graphic* g) const;
@@ -163,8 +260,14 @@ private:
     MeshStats meshStats;
     std::vector<const Graphic*> listedGraphics;  // what the draw list holds, in order
     std::vector<const Graphic*> listedScratch;
-    std::vector<Batch> batches;
-    std::vector<size_t> batchOrder;
+    // Every canvas's batches in drawing order, rebuilt each frame.
+    struct OrderedBatch {
+        int sortOrder = 0;
+        size_t root = 0;
+        uint64_t sequence = 0;
+        const Batch* batch = nullptr;
+    };
+    std::vector<OrderedBatch> batchOrder;
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<ScrollRect>> scrolls;
     std::vector<Ref<ScrollRect>> spareScrolls;  // the room of the copy each frame ticks
