@@ -244,6 +244,7 @@ void PhysicsWorld::SetStatic(Collider& c, bool isStatic) {
 }
 
 void PhysicsWorld::AddStatic(Collider& c) {
+    ++staticsVersion;
     InsertById(statics, &c);
     const std::pair<const Transform*, Collider*> entry(c.placement, &c);
     auto it = std::lower_bound(staticsByPlacement.begin(), staticsByPlacement.end(), entry);
@@ -251,6 +252,7 @@ void PhysicsWorld::AddStatic(Collider& c) {
 }
 
 void PhysicsWorld::RemoveStatic(Collider& c) {
+    ++staticsVersion;
     EraseById(statics, &c);
     const std::pair<const Transform*, Collider*> entry(c.placement, &c);
     auto it = std::lower_bound(staticsByPlacement.begin(), staticsByPlacement.end(), entry);
@@ -389,21 +391,36 @@ void PhysicsWorld::RefreshStatics() {
     // Only the static colliders that may have changed since the last look, by instance id (the
     // order a walk over all of them would take).
     touched.clear();
-    for (const Ref<Transform>& r : movedPlacements) {
-        const Transform* t = r.Get();
-        if (!t) continue;
-        auto it = std::lower_bound(staticsByPlacement.begin(), staticsByPlacement.end(),
-                                   std::pair<const Transform*, Collider*>(t, nullptr));
-        for (; it != staticsByPlacement.end() && it->first == t; ++it)
-            if (Collider* c = it->second; c->owner == this && c->isStatic) touched.push_back(c);
-    }
+    movedNow.clear();
+    for (const Ref<Transform>& r : movedPlacements) movedNow.push_back(r.Get());
     movedPlacements.clear();
-    for (const Ref<Collider>& r : changedStatics)
-        if (Collider* c = r.Get(); c && c->owner == this && c->isStatic) touched.push_back(c);
-    changedStatics.clear();
-    std::sort(touched.begin(), touched.end(),
-              [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    // The same Transforms as last time (turning obstacles report every step), while no static
+    // collider has come or gone, name the same colliders.
+    if (changedStatics.empty() && lastTouchedValid && lastTouchedStatics == staticsVersion &&
+        movedNow == lastMoved) {
+        touched.assign(lastTouched.begin(), lastTouched.end());
+    } else {
+        for (const Transform* t : movedNow) {
+            if (!t) continue;
+            auto it = std::lower_bound(staticsByPlacement.begin(), staticsByPlacement.end(),
+                                       std::pair<const Transform*, Collider*>(t, nullptr));
+            for (; it != staticsByPlacement.end() && it->first == t; ++it)
+                if (Collider* c = it->second; c->owner == this && c->isStatic) touched.push_back(c);
+        }
+        lastTouchedValid = changedStatics.empty();
+        for (const Ref<Collider>& r : changedStatics)
+            if (Collider* c = r.Get(); c && c->owner == this && c->isStatic) touched.push_back(c);
+        changedStatics.clear();
+        std::sort(touched.begin(), touched.end(), [](const Collider* x, const Collider* y) {
+            return x->GetInstanceID() < y->GetInstanceID();
+        });
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        if (lastTouchedValid) {
+            lastMoved.swap(movedNow);
+            lastTouched.assign(touched.begin(), touched.end());
+            lastTouchedStatics = staticsVersion;
+        }
+    }
 
     std::vector<Collider*> moved;  // reparented: they may belong to a body now
     for (Collider* c : touched) {

@@ -196,6 +196,12 @@ private:
     std::vector<Ref<Transform>> movedPlacements;
     std::vector<Ref<Collider>> changedStatics;
     std::vector<Collider*> touched;
+    // The last refresh's moved Transforms and the static colliders they named, kept while
+    // staticsVersion (moved on whenever the static list changes) stays.
+    std::vector<const Transform*> movedNow, lastMoved;
+    std::vector<Collider*> lastTouched;
+    uint64_t staticsVersion = 0, lastTouchedStatics = 0;
+    bool lastTouchedValid = false;
     std::vector<Collider*> detaching;
     uint32_t stampCounter = 0;
     int64_t stepCount = 0;
