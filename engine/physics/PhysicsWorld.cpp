@@ -244,6 +244,7 @@ void PhysicsWorld::SetStatic(Collider& c, bool isStatic) {
 }
 
 void PhysicsWorld::AddStatic(Collider& c) {
+    ++staticsVersion;
     InsertById(statics, &c);
     const std::pair<const Transform*, Collider*> entry(c.placement, &c);
     auto it = std::lower_bound(staticsByPlacement.begin(), staticsByPlacement.end(), entry);
@@ -251,6 +252,7 @@ void PhysicsWorld::AddStatic(Collider& c) {
 }
 
 void PhysicsWorld::RemoveStatic(Collider& c) {
+    ++staticsVersion;
     EraseById(statics, &c);
     const std::pair<const Transform*, Collider*> entry(c.placement, &c);
     auto it = std::lower_bound(staticsByPlacement.begin(), staticsByPlacement.end(), entry);
@@ -376,8 +378,10 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     if (rb.owner != this) return;
     EraseById(bodies, &rb);
     rb.owner = nullptr;
-    const auto list = rb.colliders;
-    for (Collider* c : list) Reattach(*c);
+    // Reattaching takes each one off rb.colliders: walk a copy (in room kept for this).
+    detaching.assign(rb.colliders.begin(), rb.colliders.end());
+    for (Collider* c : detaching) Reattach(*c);
+    detaching.clear();
     rb.colliders.clear();
 }
 
@@ -387,21 +391,36 @@ void PhysicsWorld::RefreshStatics() {
     // Only the static colliders that may have changed since the last look, by instance id (the
     // order a walk over all of them would take).
     touched.clear();
-    for (const Ref<Transform>& r : movedPlacements) {
-        const Transform* t = r.Get();
-        if (!t) continue;
-        auto it = std::lower_bound(staticsByPlacement.begin(), staticsByPlacement.end(),
-                                   std::pair<const Transform*, Collider*>(t, nullptr));
-        for (; it != staticsByPlacement.end() && it->first == t; ++it)
-            if (Collider* c = it->second; c->owner == this && c->isStatic) touched.push_back(c);
-    }
+    movedNow.clear();
+    for (const Ref<Transform>& r : movedPlacements) movedNow.push_back(r.Get());
     movedPlacements.clear();
-    for (const Ref<Collider>& r : changedStatics)
-        if (Collider* c = r.Get(); c && c->owner == this && c->isStatic) touched.push_back(c);
-    changedStatics.clear();
-    std::sort(touched.begin(), touched.end(),
-              [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    // The same Transforms as last time (turning obstacles report every step), while no static
+    // collider has come or gone, name the same colliders.
+    if (changedStatics.empty() && lastTouchedValid && lastTouchedStatics == staticsVersion &&
+        movedNow == lastMoved) {
+        touched.assign(lastTouched.begin(), lastTouched.end());
+    } else {
+        for (const Transform* t : movedNow) {
+            if (!t) continue;
+            auto it = std::lower_bound(staticsByPlacement.begin(), staticsByPlacement.end(),
+                                       std::pair<const Transform*, Collider*>(t, nullptr));
+            for (; it != staticsByPlacement.end() && it->first == t; ++it)
+                if (Collider* c = it->second; c->owner == this && c->isStatic) touched.push_back(c);
+        }
+        lastTouchedValid = changedStatics.empty();
+        for (const Ref<Collider>& r : changedStatics)
+            if (Collider* c = r.Get(); c && c->owner == this && c->isStatic) touched.push_back(c);
+        changedStatics.clear();
+        std::sort(touched.begin(), touched.end(), [](const Collider* x, const Collider* y) {
+            return x->GetInstanceID() < y->GetInstanceID();
+        });
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        if (lastTouchedValid) {
+            lastMoved.swap(movedNow);
+            lastTouched.assign(touched.begin(), touched.end());
+            lastTouchedStatics = staticsVersion;
+        }
+    }
 
     std::vector<Collider*> moved;  // reparented: they may belong to a body now
     for (Collider* c : touched) {
@@ -698,6 +717,21 @@ void PhysicsWorld::ComputeMassProperties(Rigidbody& rb) {
     rb.com = n > 0 ? sum / static_cast<float>(n) : rb.stepPosition;
     if (rb.isKinematic) return;  // nothing pushes a kinematic body: its mass and inertia go unused
 
+    // The rest comes from the first solid collider's shape, the mass and the constraints alone:
+    // while none of them changes (a body at rest, or asleep) it is kept.
+    const int primaryId = primary ? primary->GetInstanceID() : 0;
+    const uint32_t primaryShape = primary ? primary->shapeVersion : 0;
+    if (rb.inertiaKnown && rb.inertiaPrimary == primaryId && rb.inertiaShape == primaryShape &&
+        rb.inertiaHasPrimary == (primary != nullptr) && rb.inertiaMass == rb.mass &&
+        rb.inertiaConstraints == rb.constraints)
+        return;
+    rb.inertiaKnown = true;
+    rb.inertiaPrimary = primaryId;
+    rb.inertiaShape = primaryShape;
+    rb.inertiaHasPrimary = primary != nullptr;
+    rb.inertiaMass = rb.mass;
+    rb.inertiaConstraints = rb.constraints;
+
     const float m = rb.mass;
     const float invMass = 1.0f / m;
     const RigidbodyConstraints k = rb.constraints;
@@ -988,7 +1022,21 @@ bool PhysicsWorld::PairAlive(std::vector<Pair>& pairs, uint64_t key, Pair*& out)
 }
 
 void PhysicsWorld::DispatchAll(PairKind kind, const EventBatch& batch) {
-    for (const PendingEvent& e : batch.events) Dispatch(kind, batch, e);
+    // A stay changes nothing but what its receivers do, and most worlds have none at all. Only a
+    // callback can add or remove a receiver, so the answer is asked again once one has run.
+    const Hook stay = kind == PairKind::Trigger ? Hook::TriggerStay : Hook::CollisionStay;
+    uint64_t askedAt = callbacksRun - 1;
+    bool stayHeard = true;
+    for (const PendingEvent& e : batch.events) {
+        if (e.kind == EventKind::Stay) {
+            if (askedAt != callbacksRun) {
+                stayHeard = !home || home->AnyImplements(stay);
+                askedAt = callbacksRun;
+            }
+            if (!stayHeard) continue;
+        }
+        Dispatch(kind, batch, e);
+    }
 }
 
 // One pair's enter, stay or exit, to side A and then side B. Triggers and collisions go the same
@@ -1006,11 +1054,6 @@ void PhysicsWorld::Dispatch(PairKind kind, const EventBatch& batch, const Pendin
             Notify(kind, EventKind::Exit, pair, 1, *b, pair.bodyB.Get(), sides[0]);
         return;
     }
-    // A stay changes nothing but what its receivers do, and most worlds have none at all. (Asked anew
-    // for every pair: a callback may have added one.)
-    if (e.kind == EventKind::Stay && home &&
-        !home->AnyImplements(kind == PairKind::Trigger ? Hook::TriggerStay : Hook::CollisionStay))
-        return;
     for (int side = 0; side < 2; ++side) {
         Pair* p = nullptr;
         // Re-read every time: a callback may have ended the pair (a collider disabled meanwhile).
@@ -1036,6 +1079,7 @@ void PhysicsWorld::Notify(PairKind kind, EventKind what, const Pair& pair, int s
     const Hook hook = Hooks[static_cast<size_t>(kind)][static_cast<size_t>(what)];
     const ReceiverObjects to(self, body);
     if (!to.AnyImplements(hook)) return;  // nobody would do anything with it
+    ++callbacksRun;
     if (kind == PairKind::Trigger) {
         ForEachReceiver(to, hook, [&](Component& c) {
             Collider* o = other.Get();
@@ -1089,23 +1133,45 @@ void PhysicsWorld::WakeTouching(const Collider& c) {
     }
 }
 
+PhysicsWorld::EventBatch PhysicsWorld::TakeBatch() {
+    if (freeBatches.empty()) return EventBatch{};
+    EventBatch b = std::move(freeBatches.back());
+    freeBatches.pop_back();
+    return b;
+}
+
+void PhysicsWorld::GiveBack(EventBatch&& b) {
+    b.Clear();
+    freeBatches.push_back(std::move(b));
+}
+
 void PhysicsWorld::EndPairsOf(Collider& c) {
     WakeTouching(c);
-    EventBatch triggerExits, collisionExits;
+    // Exits may destroy more colliders, which end their pairs from inside this: each level takes
+    // its own batches from the kept ones.
+    EventBatch triggerExits = TakeBatch();
+    EventBatch collisionExits = TakeBatch();
     auto take = [&c](std::vector<Pair>& list, EventBatch& out) {
-        auto keep = std::stable_partition(list.begin(), list.end(),
-                                          [&c](const Pair& p) { return p.ra != &c && p.rb != &c; });
-        for (auto it = keep; it != list.end(); ++it)
-            if (it->sentA || it->sentB) {
-                out.events.push_back({EventKind::Exit, it->key, static_cast<uint32_t>(out.exits.size())});
-                out.exits.push_back(*it);
+        // The pairs that stay keep their order; the ones of `c` that were entered owe an exit.
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Pair& p = list[i];
+            if (p.ra != &c && p.rb != &c) {
+                if (kept != i) list[kept] = p;
+                ++kept;
+            } else if (p.sentA || p.sentB) {
+                out.events.push_back({EventKind::Exit, p.key, static_cast<uint32_t>(out.exits.size())});
+                out.exits.push_back(p);
             }
-        list.erase(keep, list.end());
+        }
+        list.resize(kept);
     };
     take(triggerPairs, triggerExits);
     take(collisionPairs, collisionExits);
     DispatchAll(PairKind::Trigger, triggerExits);
     DispatchAll(PairKind::Collision, collisionExits);
+    GiveBack(std::move(collisionExits));
+    GiveBack(std::move(triggerExits));
 }
 
 // ---- queries -----------------------------------------------------------------------------------------

@@ -165,6 +165,8 @@ private:
     }
     bool PairAlive(std::vector<Pair>& pairs, uint64_t key, Pair*& out);
     void EndPairsOf(Collider& c);
+    EventBatch TakeBatch();
+    void GiveBack(EventBatch&& b);
     void WakeTouching(const Collider& c);
     bool Usable(const Collider& c) const;
     bool Accepts(const Collider& c, uint32_t layerMask, QueryTriggerInteraction triggers) const;
@@ -194,14 +196,23 @@ private:
     std::vector<Ref<Transform>> movedPlacements;
     std::vector<Ref<Collider>> changedStatics;
     std::vector<Collider*> touched;
+    // The last refresh's moved Transforms and the static colliders they named, kept while
+    // staticsVersion (moved on whenever the static list changes) stays.
+    std::vector<const Transform*> movedNow, lastMoved;
+    std::vector<Collider*> lastTouched;
+    uint64_t staticsVersion = 0, lastTouchedStatics = 0;
+    bool lastTouchedValid = false;
+    std::vector<Collider*> detaching;
     uint32_t stampCounter = 0;
     int64_t stepCount = 0;
     int64_t syncedFrame = -1;
+    uint64_t callbacksRun = 0;  // moves on before any receiver may run (and add or remove receivers)
 
     std::vector<Candidate> candidates;
     std::vector<Pair> foundTriggers, foundCollisions;
     std::vector<Pair> triggerPairs, collisionPairs;  // by key
     EventBatch spareBatches[2];                      // kept between steps so a step allocates nothing new
+    std::vector<EventBatch> freeBatches;             // the same for ending a collider's pairs
     std::vector<std::pair<float, int>> sweep;
     // What the last gathering sorted, to be taken again when it comes out the same: the movers
     // that were usable (by their place in `movers`), the sweep's order of them, and the pairs

@@ -132,6 +132,13 @@ private:
     Vec3 v{0.0f}, w{0.0f};    // solver velocities
     Vec3 pv{0.0f}, pw{0.0f};  // position-correction velocities, dropped after the step
     bool solverDynamic = false;
+    // What invMassAxes and invInertia were last worked out from.
+    bool inertiaKnown = false;
+    bool inertiaHasPrimary = false;
+    int inertiaPrimary = 0;
+    uint32_t inertiaShape = 0;
+    float inertiaMass = 0.0f;
+    RigidbodyConstraints inertiaConstraints = RigidbodyConstraints::None;
 };
 
 }  // namespace Engine

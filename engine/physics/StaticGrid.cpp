@@ -38,7 +38,24 @@ void StaticGrid::Insert(Collider* c, const Span& s) {
         return;
     }
     for (int32_t x = s.x0; x <= s.x1; ++x)
-        for (int32_t z = s.z0; z <= s.z1; ++z) cells[Key(x, z)].push_back(c);
+        for (int32_t z = s.z0; z <= s.z1; ++z) {
+            const uint64_t key = Key(x, z);
+            auto it = cells.find(key);
+            if (it == cells.end()) {
+                if (spare.empty()) {
+                    it = cells.try_emplace(key).first;
+                    // Room for a few at once, so a node passed on from cell to cell seldom grows.
+                    it->second.reserve(CellRoom);
+                } else {
+                    // An emptied cell's node, list room and all, becomes this one.
+                    auto node = std::move(spare.back());
+                    spare.pop_back();
+                    node.key() = key;
+                    it = cells.insert(std::move(node)).position;
+                }
+            }
+            it->second.push_back(c);
+        }
 }
 
 void StaticGrid::Remove(Collider* c, const Span& s) {
@@ -59,7 +76,7 @@ void StaticGrid::Remove(Collider* c, const Span& s) {
             auto it = cells.find(Key(x, z));
             if (it == cells.end()) continue;
             drop(it->second);
-            if (it->second.empty()) cells.erase(it);
+            if (it->second.empty()) spare.push_back(cells.extract(it));
         }
 }
 

@@ -56,6 +56,7 @@ public:
 private:
     static constexpr int64_t MaxInsertCells = 1024;
     static constexpr int64_t MaxQueryCells = 1024;
+    static constexpr size_t CellRoom = 8;
     static uint64_t Key(int32_t x, int32_t z) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
     }
@@ -63,7 +64,11 @@ private:
 
     float cell;
     float inv;
-    std::unordered_map<uint64_t, std::vector<Collider*>> cells;
+    using Cells = std::unordered_map<uint64_t, std::vector<Collider*>>;
+    Cells cells;
+    // Nodes of cells that emptied, kept for the next new cell: a collider moving along the road
+    // leaves cells behind and enters new ones without allocating.
+    std::vector<Cells::node_type> spare;
     std::vector<Collider*> oversize;
 };
 

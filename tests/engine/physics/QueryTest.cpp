@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/engine/physics/PhysicsScene.h"
 
 using namespace Engine;
@@ -166,6 +168,54 @@ TEST_F(QueryTest, BadQueriesFindNothing) {
     EXPECT_TRUE(Physics::OverlapSphere(Vec3(NAN), 1.0f).empty());
     // An unbounded ray still finds the sphere.
     EXPECT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+}
+
+}  // namespace
+
+namespace {
+
+class MovingStaticsTest : public PhysicsTest::PhysicsScene {};
+
+// Static colliders moved by their Transforms, a different set from one stretch of steps to the
+// next and some disabled or enabled on the way: after every step each enabled one is found where
+// it now is, and nothing is found where any of them was before.
+TEST_F(MovingStaticsTest, QueriesFollowWhicheverStaticCollidersMovedThisStep) {
+    GameObject* a = Box("A", Vec3(0, 0, 0), Vec3(1.0f));
+    GameObject* b = Box("B", Vec3(0, 0, 40), Vec3(1.0f));
+    GameObject* c = Box("C", Vec3(0, 0, 80), Vec3(1.0f));
+    struct Stretch {
+        const char* name;
+        std::vector<GameObject*> moving;
+        std::function<void()> before;  // what changes as the stretch begins
+    };
+    const Stretch stretches[] = {
+        {"A alone", {a}, [] {}},
+        {"B alone", {b}, [] {}},
+        {"A and B", {a, b}, [] {}},
+        {"A and B, C disabled", {a, b}, [&] { c->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"A, B and C, C enabled again", {a, b, c}, [&] { c->GetComponent<BoxCollider>()->SetEnabled(true); }},
+        {"B and C, A disabled", {b, c}, [&] { a->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"C alone", {c}, [] {}},
+    };
+    for (const Stretch& s : stretches) {
+        SCOPED_TRACE(s.name);
+        s.before();
+        for (int i = 0; i < 4; ++i) {
+            std::vector<Vec3> left;
+            for (GameObject* go : s.moving) {
+                Transform& t = go->GetTransform();
+                left.push_back(t.Position());
+                t.SetPosition(t.Position() + Vec3(5.0f, 0.0f, 0.0f));  // a cell and more each step
+            }
+            Steps(1);
+            for (const Vec3& p : left) EXPECT_TRUE(Physics::OverlapSphere(p, 0.2f).empty());
+            for (GameObject* go : {a, b, c}) {
+                const bool enabled = go->GetComponent<BoxCollider>()->Enabled();
+                const auto found = Physics::OverlapSphere(go->GetTransform().Position(), 0.2f);
+                EXPECT_EQ(found.size(), enabled ? 1u : 0u) << go->Name();
+            }
+        }
+    }
 }
 
 }  // namespace
