@@ -61,10 +61,13 @@ GameSession::GameSession(const SessionOptions& options, Platform* p) : platform(
     renderer = &world.AddSystem<Engine::Renderer>(*platform->Gl());
     startTimes.renderer = Lap(lap);
     renderer->SetUiDrawList(&program->Ui().DrawList());
-    // World labels are set in the interface's fonts: one copy of the font files in memory.
+    // World labels are set in the interface's fonts, and their glyphs go on the interface's atlas
+    // pages: one copy of the font files and one page, in memory and on the GPU, instead of two. The
+    // atlas belongs to the interface; the shaper borrowing it is dropped before the World goes.
     Ui::UiSystem& ui = program->Ui();
     if (ui.Fonts().Valid())
-        renderer->SetTextShaper(std::make_shared<FontTextShaper>(ui.Fonts(), std::make_shared<GlyphAtlas>()));
+        renderer->SetTextShaper(std::make_shared<FontTextShaper>(
+            ui.Fonts(), std::shared_ptr<GlyphAtlas>(std::shared_ptr<GlyphAtlas>(), &ui.Atlas())));
     else
         Log::Warning("label fonts: none could be loaded from " + Assets::Path("fonts"));
     startTimes.labelFonts = Lap(lap);
@@ -87,6 +90,7 @@ GameSession::~GameSession() {
     // before the World goes away.
     platform->CloseAudio();
     platform->AttachWorld(nullptr);
+    if (renderer) renderer->SetTextShaper(nullptr);  // it borrows the interface's atlas
 }
 
 void GameSession::Start() {
