@@ -53,6 +53,8 @@ public:
     void StartSound();
     // Before each frame: behind the logo, the clips are made and the sound manager comes up.
     void BeforeFrame();
+    // True when no clip is being made or due behind the logo (made already, or left to StartSound).
+    bool SoundMade() const { return soundStarted || !soundBehindLogo; }
 
     // The frame (counted from 1) before which the clips start on a worker: the first has been drawn.
     static constexpr int SoundClipsFrame = 2;

@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/SyntheticInput.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Heap.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSettings.h"
@@ -60,13 +61,15 @@ GameSession::GameSession(const SessionOptions& options, Platform* p) : platform(
     renderer = &world.AddSystem<Engine::Renderer>(*platform->Gl());
     startTimes.renderer = Lap(lap);
     renderer->SetUiDrawList(&program->Ui().DrawList());
-    std::string labelFontError;
-    FontFamily labelFonts = FontFamily::LoadDefault(Assets::Path("fonts"), &labelFontError);
-    if (labelFonts.regular)
-        renderer->SetTextShaper(
-            std::make_shared<FontTextShaper>(std::move(labelFonts), std::make_shared<GlyphAtlas>()));
+    // World labels are set in the interface's fonts, and their glyphs go on the interface's atlas
+    // pages: one copy of the font files and one page, in memory and on the GPU, instead of two. The
+    // atlas belongs to the interface; the shaper borrowing it is dropped before the World goes.
+    Ui::UiSystem& ui = program->Ui();
+    if (ui.Fonts().Valid())
+        renderer->SetTextShaper(std::make_shared<FontTextShaper>(
+            ui.Fonts(), std::shared_ptr<GlyphAtlas>(std::shared_ptr<GlyphAtlas>(), &ui.Atlas())));
     else
-        Log::Warning("label fonts: " + labelFontError);
+        Log::Warning("label fonts: none could be loaded from " + Assets::Path("fonts"));
     startTimes.labelFonts = Lap(lap);
 
     // Opening the output device can take a sound server's while: it opens with the sound manager,
@@ -87,6 +90,7 @@ GameSession::~GameSession() {
     // before the World goes away.
     platform->CloseAudio();
     platform->AttachWorld(nullptr);
+    if (renderer) renderer->SetTextShaper(nullptr);  // it borrows the interface's atlas
 }
 
 void GameSession::Start() {
@@ -100,6 +104,13 @@ void GameSession::Frame(float deltaTime) {
     if (audioPending && ++framesBegun >= GameProgram::SoundManagerFrame) OpenAudio();
     world.Frame(deltaTime);
     if (renderer && inGameScene) gameSceneDrawn = true;
+    // Start-up frees a lot it never needs again (the shader compiler's working memory, the sound
+    // worker's scratch, the loading screens' pictures): once the game scene is up, every program
+    // warmed and the sounds made, those pages go back to the system.
+    if (!startupHeapReturned && gameSceneDrawn && renderer->WarmedUp() && program->SoundMade()) {
+        startupHeapReturned = true;
+        Heap::ReturnFreePages();
+    }
 }
 
 Image GameSession::Screenshot() {

@@ -74,6 +74,7 @@ private:
 
     bool gameSceneDrawn = false;
     bool audioPending = false;  // the output device is asked for, and opens with the sound manager
+    bool startupHeapReturned = false;
     int framesBegun = 0;
     StartTimes startTimes;
 };

@@ -13,6 +13,7 @@
 #include "app/WindowRun.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Heap.h"
 #include "engine/storage/Assets.h"
 #include "engine/storage/DataFolder.h"
 #include "services/ads/AdScript.h"
@@ -40,6 +41,8 @@ int RunEngineDemo(int frames, uint32_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts: the rasteriser's drawing threads would each get a heap arena.
+    Engine::Heap::LimitArenas();
     CLI::App cli{"Vantor Roll"};
     App::RunOptions run;
     std::string dataDir;

@@ -47,6 +47,9 @@ public:
     Image Screenshot() const;
     // Waits until the GPU (or Mesa's rasteriser threads) has finished the frame; for measurements.
     void Finish() const;
+    // True once every shader program has been built and drawn with (see the constructor): from
+    // then on no frame makes the driver compile, so start-up's working memory is done with.
+    bool WarmedUp() const;
 
     struct Stats {
         int drawCalls = 0;

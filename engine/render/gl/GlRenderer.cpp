@@ -938,6 +938,10 @@ void Renderer::Render() {
     stats.programsBuilt = r.programsBuilt - programsBuilt;
 }
 
+bool Renderer::WarmedUp() const {
+    return impl->warm.step >= Impl::WarmUpSteps;
+}
+
 void Renderer::Finish() const {
     glFinish();
 }
