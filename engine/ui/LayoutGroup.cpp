@@ -1,8 +1,9 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/ui/RectTransform.h"
 
@@ -14,8 +15,11 @@ Vec2 LayoutGroup::AlignmentFraction() const {
 }
 
 namespace {
+// The browser build's standard library has no std::bit_cast yet.
 uint32_t Bits(float f) {
-    return std::bit_cast<uint32_t>(f);
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
 }
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -248,7 +247,11 @@ struct WordRecord {
     void B(bool b) { U(static_cast<uint32_t>(b)); }
     void I(int i) { U(static_cast<uint32_t>(i)); }
     // Bits, not values: a NaN equals its own bits, and -0 differs from 0, as they may in the layout.
-    void F(float f) { U(std::bit_cast<uint32_t>(f)); }
+    void F(float f) {
+        uint32_t bits;  // memcpy: the browser build's standard library has no std::bit_cast yet
+        std::memcpy(&bits, &f, sizeof bits);
+        U(bits);
+    }
     void V(Vec2 v) {
         F(v.x);
         F(v.y);
