@@ -1,6 +1,7 @@
 #include "engine/camera/VirtualCamera.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Engine {
 
@@ -8,6 +9,17 @@ float VirtualCamera::DampRemaining(float deltaTime, float dampingSeconds) {
     if (!(dampingSeconds > 0.0f) || !(deltaTime > 0.0f)) return dampingSeconds > 0.0f ? 1.0f : 0.0f;
     // ln(0.01): 1% of the gap is left after `dampingSeconds`
     return std::exp(-4.6051702f * deltaTime / dampingSeconds);
+}
+
+float VirtualCamera::KeptDamp::For(float dt, float dampingSeconds) {
+    if (!known || std::memcmp(&deltaTime, &dt, sizeof dt) != 0 ||
+        std::memcmp(&seconds, &dampingSeconds, sizeof dampingSeconds) != 0) {
+        remaining = DampRemaining(dt, dampingSeconds);
+        deltaTime = dt;
+        seconds = dampingSeconds;
+        known = true;
+    }
+    return remaining;
 }
 
 void VirtualCamera::Awake() {
@@ -19,7 +31,10 @@ void VirtualCamera::Awake() {
 }
 
 Vec3 VirtualCamera::DesiredPosition() const {
-    Transform* target = Follow();
+    return DesiredPositionFor(Follow());
+}
+
+Vec3 VirtualCamera::DesiredPositionFor(const Transform* target) const {
     if (!target) return GetTransform().Position();
     if (binding == FollowBinding::TargetLocal) return target->Position() + target->Rotation() * followOffset;
     return target->Position() + followOffset;
@@ -39,11 +54,11 @@ void VirtualCamera::ComputeState(float dt, bool previousValid) {
         aim = state.rotation;
     }
 
-    if (Follow()) {
-        const Vec3 desired = DesiredPosition();
+    if (const Transform* target = Follow()) {
+        const Vec3 desired = DesiredPositionFor(target);
         if (previousValid) {
             for (int axis = 0; axis < 3; ++axis) {
-                const float keep = DampRemaining(dt, positionDamping[axis]);
+                const float keep = positionDamp[axis].For(dt, positionDamping[axis]);
                 position[axis] = desired[axis] + (position[axis] - desired[axis]) * keep;
             }
         } else {
@@ -57,7 +72,7 @@ void VirtualCamera::ComputeState(float dt, bool previousValid) {
     if (Transform* target = LookAt()) {
         const Vec3 toTarget = target->Position() - position;
         if (glm::length(toTarget) > 1e-5f) desiredAim = LookRotation(toTarget, worldUp);
-        aim = previousValid && aimDamping > 0.0f ? Slerp(desiredAim, aim, DampRemaining(dt, aimDamping))
+        aim = previousValid && aimDamping > 0.0f ? Slerp(desiredAim, aim, aimDamp.For(dt, aimDamping))
                                                  : desiredAim;
     } else {
         aim = desiredAim;

@@ -45,6 +45,18 @@ protected:
     void ComputeState(float deltaTime, bool previousValid) override;
 
 private:
+    // The share of a gap left after one frame, kept while the frame time and damping stay the same
+    // (compared bit for bit, so it is always what DampRemaining gives).
+    struct KeptDamp {
+        float deltaTime = 0.0f;
+        float seconds = 0.0f;
+        float remaining = 0.0f;
+        bool known = false;
+        float For(float dt, float dampingSeconds);
+    };
+
+    Vec3 DesiredPositionFor(const Transform* target) const;
+
     Vec3 followOffset{0.0f, 0.0f, -10.0f};
     FollowBinding binding = FollowBinding::World;
     Vec3 positionDamping{0.0f};
@@ -53,6 +65,8 @@ private:
     Lens lens;
     Vec3 position{0.0f};               // the damped position, without any dutch
     Quat aim{1.0f, 0.0f, 0.0f, 0.0f};  // the damped aim, without dutch
+    KeptDamp positionDamp[3];
+    KeptDamp aimDamp;
 };
 
 }  // namespace Engine

@@ -24,7 +24,12 @@ void CameraRegistry::Remove(VirtualCameraBase* camera) {
 
 StateDrivenCamera* VirtualCameraBase::ParentRig() const {
     GameObject* parent = GetGameObject().ParentObject();
-    return parent ? parent->GetComponent<StateDrivenCamera>() : nullptr;
+    if (!parent) return nullptr;
+    if (StateDrivenCamera* rig = knownRig.Get(); rig && !rig->IsDestroying() && &rig->GetGameObject() == parent)
+        return rig;
+    StateDrivenCamera* rig = parent->GetComponent<StateDrivenCamera>();
+    knownRig = rig;
+    return rig;
 }
 
 Transform* VirtualCameraBase::Follow() const {

@@ -68,6 +68,10 @@ private:
     Ref<Transform> lookAt;
     int64_t lastUpdateFrame = -2;
     uint64_t activationSerial = 0;
+    // The rig last found above this camera. Components are only ever appended to an object, so
+    // while it lives, is not going away and still owns this camera's parent, it is the first rig
+    // a fresh search of that parent would find.
+    mutable Ref<StateDrivenCamera> knownRig;
 };
 
 // The enabled virtual cameras of a World, in the order they were enabled.

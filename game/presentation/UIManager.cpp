@@ -41,11 +41,13 @@ const ILevelProgress* UIManager::LevelProgress() {
         levelProgressDue = false;
         Engine::World* world = Engine::World::TryCurrent();
         ILevelProgress* found = world ? world->Find<ILevelProgress>() : nullptr;
-        levelProgressOwner = dynamic_cast<Engine::Component*>(found);
+        Engine::Component* owner = dynamic_cast<Engine::Component*>(found);
+        levelProgressOwner = owner;
+        levelProgress = owner ? found : nullptr;
     }
     const Engine::Component* owner = levelProgressOwner.Get();
     if (!owner || owner->GetGameObject().IsDestroying()) return nullptr;
-    return dynamic_cast<const ILevelProgress*>(owner);
+    return levelProgress;
 }
 
 void UIManager::Update() {

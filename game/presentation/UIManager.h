@@ -91,6 +91,7 @@ private:
     int32_t winMoneyShown = 0;
     Engine::Tween winMoneyTween;
     Engine::Ref<Engine::Component> levelProgressOwner;
+    const ILevelProgress* levelProgress = nullptr;  // the owner seen as a level, while it lives
     bool levelProgressDue = true;
 
     int32_t levelScore = 0;

@@ -68,25 +68,27 @@ void PlayerCameraTargetSetter::SetAngle(bool useBallPitchInPhysicMode) {
     if (!initialized) return;
     Engine::Transform* copy = copyTransformRotation.Get();
     if (!copy) return;
-    Engine::Transform* yawSource = copy;
-    Engine::Transform* rollSource = copy;
-    float pitch = Engine::EulerAngles(copy->Rotation()).x;
-
+    // Each source's angles are read once; pitch, yaw and roll then pick from them.
+    const Engine::Vec3* pitchFrom = nullptr;
+    const Engine::Vec3* yawFrom = nullptr;
+    const Engine::Vec3* rollFrom = nullptr;
     Engine::Transform* sample = sampleFollower.Get();
     PlayerManager* pm = playerManager.Get();
     if (InPhysicMode() && sample && pm) {
-        Engine::Transform& ball = pm->GetTransform();
-        pitch = Engine::EulerAngles((useBallPitchInPhysicMode ? ball : *sample).Rotation()).x;
-        yawSource = &ball;
-        rollSource = sample;
+        const Engine::Vec3& ball = ballAngles.Of(pm->GetTransform().Rotation());
+        const Engine::Vec3& follower = sampleAngles.Of(sample->Rotation());
+        pitchFrom = useBallPitchInPhysicMode ? &ball : &follower;
+        yawFrom = &ball;
+        rollFrom = &follower;
+    } else {
+        pitchFrom = yawFrom = rollFrom = &copyAngles.Of(copy->Rotation());
     }
+    const float pitch = pitchFrom->x;
     currentAngle = pitch;
     // Angles come in [0, 360): a road tipping through level must read as a small change, not a turn.
     angleDifference = Engine::DeltaAngle(previousAngle, currentAngle);
-    const float yaw = Engine::EulerAngles(yawSource->Rotation()).y;
-    const float roll = Engine::EulerAngles(rollSource->Rotation()).z;
     GetTransform().SetRotation(
-        Engine::QuatFromEuler(Engine::Vec3(DownwardPitch - angleDifference, yaw, roll)));
+        ownRotation.Of(Engine::Vec3(DownwardPitch - angleDifference, yawFrom->y, rollFrom->z)));
     previousAngle = currentAngle;
 }
 

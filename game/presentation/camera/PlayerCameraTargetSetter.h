@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/player/IPlayerCameraTargetSetter.h"
+#include "game/presentation/camera/RotationAngles.h"
 
 namespace Game {
 
@@ -53,6 +54,11 @@ private:
     float angleDifference = 0.0f;
     int frameCount = 0;
     bool initialized = false;
+    // The transforms read each frame mostly hold still between the early and the late pass.
+    RotationAngles copyAngles;
+    RotationAngles ballAngles;
+    RotationAngles sampleAngles;
+    EulerRotation ownRotation;
 };
 
 }  // namespace Game

@@ -85,6 +85,46 @@ TEST_F(StateDriven, CustomBlendForTheTransitionIsChosenOverTheDefault) {
     EXPECT_FLOAT_EQ(brain->ActiveBlend()->Duration(), 1.0f);
 }
 
+TEST_F(StateDriven, ParentRigFollowsTheHierarchyAsItChanges) {
+    VirtualCamera* cam = children[0];
+    ASSERT_EQ(cam->ParentRig(), rig);  // asked once so the rig is known before anything moves
+
+    // Moved under a second rig: that rig, not the one it was first found in.
+    GameObject* otherObject = world.CreateObject("Other Rig");
+    auto* other = otherObject->AddComponent<StateDrivenCamera>();
+    cam->GetTransform().SetParent(&otherObject->GetTransform());
+    EXPECT_EQ(cam->ParentRig(), other);
+
+    // Moved under a plain object, then to the top: no rig.
+    GameObject* plain = world.CreateObject("Plain");
+    cam->GetTransform().SetParent(&plain->GetTransform());
+    EXPECT_EQ(cam->ParentRig(), nullptr);
+    cam->GetTransform().SetParent(nullptr);
+    EXPECT_EQ(cam->ParentRig(), nullptr);
+
+    // Back under the plain object, which then becomes a rig.
+    cam->GetTransform().SetParent(&plain->GetTransform());
+    EXPECT_EQ(cam->ParentRig(), nullptr);
+    auto* late = plain->AddComponent<StateDrivenCamera>();
+    EXPECT_EQ(cam->ParentRig(), late);
+
+    // The rig component is removed while the camera stays: no rig the moment it is going away.
+    world.Destroy(late);
+    EXPECT_EQ(cam->ParentRig(), nullptr);
+    Step();
+    EXPECT_EQ(cam->ParentRig(), nullptr);
+
+    // Two rigs on one object: the first; once it goes, the second.
+    cam->GetTransform().SetParent(&otherObject->GetTransform());
+    auto* second = otherObject->AddComponent<StateDrivenCamera>();
+    EXPECT_EQ(cam->ParentRig(), other);
+    world.Destroy(other);
+    EXPECT_EQ(cam->ParentRig(), second);
+
+    // The cameras left where they were keep their rig throughout.
+    for (size_t i = 1; i < children.size(); ++i) EXPECT_EQ(children[i]->ParentRig(), rig);
+}
+
 TEST_F(StateDriven, ChildrenInheritTheRigTargetsUnlessTheyHaveTheirOwn) {
     Transform* ball = MakeTarget("Ball", Vec3(0, 0, 100));
     Transform* other = MakeTarget("Other", Vec3(0, 0, -100));

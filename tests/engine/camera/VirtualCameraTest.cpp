@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CameraFixture.h"
 
 namespace Engine::Testing {
@@ -65,6 +67,32 @@ TEST_F(VirtualCameras, DampingClosesNinetyNinePercentOfTheGapInTheDampingTime) {
     // frame-rate independent
     EXPECT_NEAR(VirtualCamera::DampRemaining(0.1f, 1.0f),
                 std::pow(VirtualCamera::DampRemaining(0.05f, 1.0f), 2.0f), 1e-6);
+}
+
+TEST_F(VirtualCameras, ANewDampingOrFrameTimeTakesEffectAtTheNextFrame) {
+    Transform* ball = MakeTarget("Ball", Vec3(0));
+    VirtualCamera* cam = MakeCamera("Soft", Vec3(0), 10);
+    cam->SetFollow(ball);
+    cam->SetFollowOffset(Vec3(0));
+    cam->SetPositionDamping(Vec3(1.0f));
+    Step();  // first frame snaps
+    ball->SetPosition(Vec3(10, 0, 0));
+    // Each row: damping (seconds, all axes) and frame time for one frame, then the share of the
+    // gap that frame leaves: 1% after the damping time, so exp(ln(0.01) * dt / damping).
+    struct Row {
+        float damping;
+        float dt;
+    };
+    const Row rows[] = {{1.0f, Dt}, {1.0f, Dt}, {0.25f, Dt}, {0.25f, 0.2f}, {0.25f, 0.2f}, {2.0f, 0.2f},
+                        {2.0f, Dt}};
+    float gap = 10.0f;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "damping " << r.damping << ", frame " << r.dt);
+        cam->SetPositionDamping(Vec3(r.damping));
+        world.RunFrames(1, r.dt);
+        gap *= std::exp(std::log(0.01f) * r.dt / r.damping);
+        EXPECT_NEAR(View().x, 10.0f - gap, 1e-3f);
+    }
 }
 
 TEST_F(VirtualCameras, ForcedPositionHoldsAndDampingContinuesFromThere) {

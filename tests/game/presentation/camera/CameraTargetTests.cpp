@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include "CameraTestSupport.h"
 #include "engine/math/Math.h"
 #include "game/player/PlayerManager.h"
 #include "game/presentation/camera/CameraTextRotator.h"
 #include "game/presentation/camera/PlayerCameraTargetSetter.h"
+#include "game/presentation/camera/RotationAngles.h"
 
 namespace Game::Testing {
 namespace {
@@ -93,6 +97,32 @@ TEST_F(CameraTargetTest, LooksDownAt25DegreesAndTiltsByOneFramesChangeOfRoadPitc
         EXPECT_NEAR(Pitch(*target), 25.0f, 1e-2f) << "back at the next frame";
     }
     EXPECT_EQ(setter->FrameCount(), 0) << "not in physics mode";
+}
+
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const Engine::Quat& a, const Engine::Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The kept angles and rotations must be exactly what working them out afresh gives, whatever order
+// the inputs come in: repeats, a return to an earlier value, a sign of zero, a NaN.
+TEST(RotationAnglesCache, GivesWhatAFreshConversionGivesForEveryInputInTurn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vec3 eulers[] = {{10.0f, 20.0f, 30.0f}, {10.0f, 20.0f, 30.0f},   {10.0f, 20.0001f, 30.0f},
+                           {10.0f, 20.0f, 30.0f}, {0.0f, 0.0f, 0.0f},      {-0.0f, 0.0f, 0.0f},
+                           {90.0f, 45.0f, 0.0f},  {nan, 0.0f, 0.0f},       {nan, 0.0f, 0.0f},
+                           {355.0f, 180.0f, 1.0f}, {-25.0f, 359.0f, -1.0f}};
+    RotationAngles angles;
+    EulerRotation rotation;
+    for (const Vec3& e : eulers) {
+        SCOPED_TRACE(testing::Message() << e.x << ' ' << e.y << ' ' << e.z);
+        const Engine::Quat q = Engine::QuatFromEuler(e);
+        EXPECT_TRUE(SameBits(rotation.Of(e), q));
+        EXPECT_TRUE(SameBits(angles.Of(q), Engine::EulerAngles(q)));
+    }
+    // A quaternion differing only in the sign of one zero component still gets its own angles.
+    const Engine::Quat plus(1.0f, 0.0f, 0.0f, 0.0f);
+    const Engine::Quat minus(1.0f, -0.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(SameBits(angles.Of(plus), Engine::EulerAngles(plus)));
+    EXPECT_TRUE(SameBits(angles.Of(minus), Engine::EulerAngles(minus)));
 }
 
 TEST_F(CameraTargetTest, DoesNothingBeforeInit) {
