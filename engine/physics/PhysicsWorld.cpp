@@ -228,6 +228,7 @@ void PhysicsWorld::SetAttached(Collider& c, Rigidbody* body) {
 
 void PhysicsWorld::SetStatic(Collider& c, bool isStatic) {
     if (c.isStatic == isStatic) return;
+    if (c.stale) Materialize(c);  // what it was until its next refresh
     c.isStatic = isStatic;
     c.cachedVersion = 0;  // rebuilt at its next refresh (and a static one filed in the grid)
     c.nearValid = false;
@@ -288,6 +289,11 @@ void PhysicsWorld::PlacementChanged(Transform& t) {
     }
 }
 
+void PhysicsWorld::ShapeChanging(Collider& c) {
+    // A query before the next refresh sees the shape as it was: build it while it still can be.
+    if (c.owner == this && c.stale) Materialize(c);
+}
+
 void PhysicsWorld::ColliderChanged(Collider& c) {
     if (c.owner == this && c.isStatic) changedStatics.emplace_back(&c);
 }
@@ -334,6 +340,8 @@ void PhysicsWorld::Register(Collider& c) {
     c.shape = c.BuildShape();
     ++c.shapeVersion;
     c.bounds = c.shape.ComputeBounds();
+    c.stale = false;
+    c.roomFiled = false;
 }
 
 void PhysicsWorld::Unregister(Collider& c, bool notify) {
@@ -435,6 +443,7 @@ void PhysicsWorld::RefreshStatics() {
         c->cachedPlacement = t.PlacementVersion();
         if (filed && SameMatrix(m, c->cachedMatrix)) continue;
         if (c->inGrid) WakeTouching(*c);  // what rests on it must notice it moved
+        if (filed && Defer(*c, m)) continue;
         RefreshCollider(*c);
     }
     for (Collider* c : moved) {
@@ -444,17 +453,79 @@ void PhysicsWorld::RefreshStatics() {
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
-    c.shape = c.BuildShape();
+    c.cachedMatrix = c.placement->LocalToWorldMatrix();
+    c.shape = c.BuildShapeAt(c.cachedMatrix);
     ++c.shapeVersion;
     c.bounds = c.shape.ComputeBounds();
-    c.cachedMatrix = c.placement->LocalToWorldMatrix();
+    c.stale = false;
     c.cachedPlacement = c.placement->PlacementVersion();
     c.cachedVersion = c.version;
-    // A collider that stays within its cells (a turning obstacle) stays filed where it is.
+    // A collider that stays within its cells stays filed where it is.
     const detail::StaticGrid::Span span = grid.SpanFor(c.bounds);
     if (c.inGrid && span == c.gridSpan) return;
     Unfile(c);
     File(c, span);
+    c.roomFiled = false;
+}
+
+namespace {
+// What rounding may add to a shape built around `origin` reaching `reach` from it, with plenty to
+// spare: the shape's own arithmetic is good to a few units in the last place of these.
+float RoundingRoom(const Vec3& origin, float reach) {
+    const Vec3 a = glm::abs(origin);
+    return reach * 1.0e-3f + std::max(a.x, std::max(a.y, a.z)) * 1.0e-4f + 1.0e-3f;
+}
+}  // namespace
+
+// A filed static collider whose Transform moved. Its new shape lies within its reach of the
+// matrix's translation: while that sphere stays inside the room it is filed under (a turning
+// obstacle turns about its own origin), the grid need not change and the shape can wait until
+// something asks for it. Returns false when the shape must be built now.
+bool PhysicsWorld::Defer(Collider& c, const Mat4& m) {
+    const Vec3 origin(m[3]);
+    float norm2 = 0.0f;
+    for (int i = 0; i < 3; ++i) norm2 += glm::dot(Vec3(m[i]), Vec3(m[i]));
+    if (c.reachVersion != c.version) {
+        c.localReach = c.LocalReach();
+        c.reachVersion = c.version;
+    }
+    const float reach = std::sqrt(norm2) * c.localReach;
+    if (!std::isfinite(reach) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
+        !std::isfinite(origin.z))
+        return false;
+    const float slack = RoundingRoom(origin, reach);
+    bool inside = false;
+    if (c.roomFiled) {
+        const float spare = c.roomRadius - reach - slack;
+        const Vec3 d = origin - c.roomCenter;
+        inside = spare >= 0.0f && glm::dot(d, d) <= spare * spare;
+    }
+    if (!inside) {
+        // Room to move a little too: an obstacle carried along by a moving parent stays filed for
+        // a good many steps before it needs other cells.
+        const float radius = reach * 1.25f + 2.0f * slack + 0.25f;
+        const Bounds room{origin - Vec3(radius), origin + Vec3(radius)};
+        const detail::StaticGrid::Span span = grid.SpanFor(room);
+        if (span != c.gridSpan) {
+            Unfile(c);
+            File(c, span);
+        }
+        c.roomFiled = true;
+        c.roomCenter = origin;
+        c.roomRadius = radius;
+        c.room = room;
+    }
+    c.cachedMatrix = m;
+    c.stale = true;
+    return true;
+}
+
+// Builds a deferred shape for the matrix its refresh saw, exactly as that refresh would have.
+void PhysicsWorld::Materialize(Collider& c) {
+    c.shape = c.BuildShapeAt(c.cachedMatrix);
+    ++c.shapeVersion;
+    c.bounds = c.shape.ComputeBounds();
+    c.stale = false;
 }
 
 void PhysicsWorld::RefreshMovers() {
@@ -469,9 +540,10 @@ void PhysicsWorld::RefreshMovers() {
         const Mat4& m = t.LocalToWorldMatrix();
         c->cachedPlacement = t.PlacementVersion();
         if (same && SameMatrix(m, c->cachedMatrix)) continue;
-        c->shape = c->BuildShape();
+        c->shape = c->BuildShapeAt(m);
         ++c->shapeVersion;
         c->bounds = c->shape.ComputeBounds();
+        c->stale = false;
         c->cachedMatrix = m;
         c->cachedVersion = c->version;
     }
@@ -636,8 +708,14 @@ void PhysicsWorld::GatherCandidates() {
             mv->nearBounds = mv->bounds;
             mv->nearSpan = grid.SpanFor(mv->bounds);
         }
-        for (Collider* s : mv->nearStatics)
-            if (Usable(*s) && s->bounds.Intersects(mv->bounds)) push(mv, s);
+        for (Collider* s : mv->nearStatics) {
+            if (!Usable(*s)) continue;
+            if (s->stale) {
+                if (!s->room.Intersects(mv->bounds)) continue;  // nowhere near, however it turned
+                Materialize(*s);
+            }
+            if (s->bounds.Intersects(mv->bounds)) push(mv, s);
+        }
     }
     // Movers among themselves: sort and sweep along the axis they are most spread out on (a road
     // runs far along one axis), which finds the same pairs as any other axis would.
@@ -1200,6 +1278,7 @@ void PhysicsWorld::ForQueryCandidates(const Bounds& area, F&& f) {
     auto visit = [&](Collider* s) {
         if (s->stamp == stamp) return;
         s->stamp = stamp;
+        if (s->stale) Materialize(*s);
         f(s);
     };
     if (!grid.Query(area, visit))

@@ -96,7 +96,8 @@ public:
     void Unregister(Collider& c, bool notify = true);
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
-    void ColliderChanged(Collider& c);  // its shape's parameters
+    void ShapeChanging(Collider& c);    // its shape's parameters, before they change
+    void ColliderChanged(Collider& c);  // and after
     Rigidbody* FindAttachedBody(const Collider& c) const;
 
 private:
@@ -137,6 +138,8 @@ private:
     };
 
     void RefreshCollider(Collider& c);
+    bool Defer(Collider& c, const Mat4& m);
+    void Materialize(Collider& c);
     void RefreshStatics();
     void RefreshMovers();
     void Reattach(Collider& c);
