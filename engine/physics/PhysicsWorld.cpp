@@ -601,8 +601,8 @@ void PhysicsWorld::Step(float dt) {
 
     EventBatch triggerEvents = std::move(spareBatches[0]);
     EventBatch collisionEvents = std::move(spareBatches[1]);
-    UpdatePairs(triggerPairs, foundTriggers, triggerEvents);
-    UpdatePairs(collisionPairs, foundCollisions, collisionEvents);
+    UpdatePairs(triggerPairs, foundTriggers, pairsInPlace[0], triggerEvents);
+    UpdatePairs(collisionPairs, foundCollisions, pairsInPlace[1], collisionEvents);
     DispatchAll(PairKind::Trigger, triggerEvents);
     DispatchAll(PairKind::Collision, collisionEvents);
     // Their room is used again next step (a step run from inside a callback just makes its own).
@@ -616,7 +616,12 @@ void PhysicsWorld::FindPairs() {
     foundTriggers.clear();
     foundCollisions.clear();
     // Last step's pairs are sorted by key, as the candidates are: one cursor each walks them along.
-    size_t lastTrigger = 0, lastCollision = 0;
+    size_t lastAt[2] = {0, 0};
+    // Most steps find exactly last step's pairs, in the same order: while they keep coming so, each
+    // is brought up to date where it stands in the pair list. At the first that differs the step
+    // falls back to building a new list, which begins with the pairs brought up to date so far.
+    bool inPlace[2] = {true, true};
+    size_t matched[2] = {0, 0};
     for (const Candidate& cand : candidates) {
         Collider& a = *cand.a;
         Collider& b = *cand.b;
@@ -638,38 +643,76 @@ void PhysicsWorld::FindPairs() {
                 if (!allowed) continue;
             }
         }
-        // Two shapes that have not changed since the last step touch exactly as they did then (the
-        // contacts are a function of the shapes alone): things resting on or inside each other.
-        const std::vector<Pair>& last = trigger ? triggerPairs : collisionPairs;
-        size_t& at = trigger ? lastTrigger : lastCollision;
-        while (at < last.size() && last[at].key < cand.key) ++at;
-        const bool unchanged = at < last.size() && last[at].key == cand.key && last[at].ra == &a &&
-                               last[at].rb == &b && last[at].shapeA == a.shapeVersion &&
-                               last[at].shapeB == b.shapeVersion;
+        const size_t kind = trigger ? 0 : 1;
+        std::vector<Pair>& last = trigger ? triggerPairs : collisionPairs;
         std::vector<Pair>& found = trigger ? foundTriggers : foundCollisions;
-        if (unchanged) {
-            found.push_back(last[at]);  // the same colliders, shapes and contacts
-        } else {
-            Pair& fresh = found.emplace_back();
-            if (!detail::Collide(a.shape, b.shape, fresh.manifold)) {
-                found.pop_back();
-                continue;
+        Pair* p = nullptr;
+        if (inPlace[kind]) {
+            const size_t w = matched[kind];
+            if (w < last.size() && last[w].key == cand.key && last[w].ra == &a && last[w].rb == &b) {
+                Pair& old = last[w];
+                // Two shapes that have not changed since the last step touch exactly as they did then
+                // (the contacts are a function of the shapes alone).
+                if (old.shapeA == a.shapeVersion && old.shapeB == b.shapeVersion) {
+                    p = &old;
+                } else {
+                    scratch = detail::Manifold{};
+                    if (detail::Collide(a.shape, b.shape, scratch)) {
+                        old.manifold = scratch;
+                        old.shapeA = a.shapeVersion;
+                        old.shapeB = b.shapeVersion;
+                        p = &old;
+                    }
+                }
             }
-            fresh.key = cand.key;
-            fresh.a = Ref<Collider>(&a);
-            fresh.b = Ref<Collider>(&b);
-            fresh.ra = &a;
-            fresh.rb = &b;
-            fresh.shapeA = a.shapeVersion;
-            fresh.shapeB = b.shapeVersion;
+            if (p) {
+                ++matched[kind];
+            } else {
+                inPlace[kind] = false;
+                found.assign(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(w));
+                lastAt[kind] = w;
+            }
         }
-        Pair& p = found.back();
-        p.bodyA = Ref<Rigidbody>(ba);
-        p.bodyB = Ref<Rigidbody>(bb);
-        p.response = response;
-        p.velocityA = ba ? ba->v : Vec3(0.0f);
-        p.velocityB = bb ? bb->v : Vec3(0.0f);
-        p.impulseOnB = Vec3(0.0f);
+        if (!p) {
+            size_t& at = lastAt[kind];
+            while (at < last.size() && last[at].key < cand.key) ++at;
+            const bool unchanged = at < last.size() && last[at].key == cand.key && last[at].ra == &a &&
+                                   last[at].rb == &b && last[at].shapeA == a.shapeVersion &&
+                                   last[at].shapeB == b.shapeVersion;
+            if (unchanged) {
+                found.push_back(last[at]);  // the same colliders, shapes and contacts
+            } else {
+                Pair& fresh = found.emplace_back();
+                if (!detail::Collide(a.shape, b.shape, fresh.manifold)) {
+                    found.pop_back();
+                    continue;
+                }
+                fresh.key = cand.key;
+                fresh.a = Ref<Collider>(&a);
+                fresh.b = Ref<Collider>(&b);
+                fresh.ra = &a;
+                fresh.rb = &b;
+                fresh.shapeA = a.shapeVersion;
+                fresh.shapeB = b.shapeVersion;
+            }
+            p = &found.back();
+        }
+        p->bodyA = Ref<Rigidbody>(ba);
+        p->bodyB = Ref<Rigidbody>(bb);
+        p->response = response;
+        p->velocityA = ba ? ba->v : Vec3(0.0f);
+        p->velocityB = bb ? bb->v : Vec3(0.0f);
+        p->impulseOnB = Vec3(0.0f);
+    }
+    // Pairs of last step that were not found again end: the list is built anew after all.
+    for (size_t kind = 0; kind < 2; ++kind) {
+        std::vector<Pair>& last = kind == 0 ? triggerPairs : collisionPairs;
+        if (inPlace[kind] && matched[kind] < last.size()) {
+            inPlace[kind] = false;
+            (kind == 0 ? foundTriggers : foundCollisions)
+                .assign(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(matched[kind]));
+        }
+        pairsInPlace[kind] = inPlace[kind];
     }
 }
 
@@ -906,8 +949,9 @@ void PhysicsWorld::Solve(float dt) {
         return b && (b->solverDynamic ||
                      (b->isKinematic && (glm::dot(b->v, b->v) > 0.0f || glm::dot(b->w, b->w) > 0.0f)));
     };
-    for (size_t pi = 0; pi < foundCollisions.size(); ++pi) {
-        Pair& p = foundCollisions[pi];
+    std::vector<Pair>& touching = pairsInPlace[1] ? collisionPairs : foundCollisions;
+    for (size_t pi = 0; pi < touching.size(); ++pi) {
+        Pair& p = touching[pi];
         if (!p.response) continue;
         Rigidbody* A = p.ra->attached;
         Rigidbody* B = p.rb->attached;
@@ -1021,7 +1065,7 @@ void PhysicsWorld::Solve(float dt) {
         }
     }
     for (const SolverPoint& sp : points)
-        foundCollisions[sp.pair].impulseOnB +=
+        touching[sp.pair].impulseOnB +=
             sp.rows[0].dir * sp.jn + sp.rows[1].dir * sp.jt1 + sp.rows[2].dir * sp.jt2;
 }
 
@@ -1064,7 +1108,14 @@ void PhysicsWorld::IntegratePositions(float dt) {
 // ---- callbacks ------------------------------------------------------------------------------------------
 
 // The pairs found this step become the pair list; each keeps what its sides heard while it lasts.
-void PhysicsWorld::UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& found, EventBatch& out) {
+// Found in place, they are the pair list already.
+void PhysicsWorld::UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& found, bool inPlace,
+                               EventBatch& out) {
+    if (inPlace) {
+        for (const Pair& p : pairs)
+            out.events.push_back({p.sentA || p.sentB ? EventKind::Stay : EventKind::Enter, p.key, 0});
+        return;
+    }
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < found.size()) {
         if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
