@@ -12,10 +12,12 @@ public:
 
     const Vec3& Size() const { return size; }
     void SetSize(const Vec3& s) {
+        ChangingShape();
         size = glm::abs(s);
         MarkChanged();
     }
-    detail::WorldShape BuildShape() const override;
+    detail::WorldShape BuildShapeAt(const Mat4& localToWorld) const override;
+    float LocalReach() const override;
 
 private:
     Vec3 size{1.0f};

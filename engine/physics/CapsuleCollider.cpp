@@ -4,10 +4,10 @@
 
 namespace Engine {
 
-detail::WorldShape CapsuleCollider::BuildShape() const {
+detail::WorldShape CapsuleCollider::BuildShapeAt(const Mat4& localToWorld) const {
     detail::WorldShape s;
     Vec3 scale;
-    detail::Placement(GetTransform(), Center(), s, scale);
+    detail::Placement(localToWorld, Center(), s, scale);
     s.type = detail::ShapeType::Capsule;
     const int a1 = (direction + 1) % 3, a2 = (direction + 2) % 3;
     s.radius = radius * std::max(scale[a1], scale[a2]);
@@ -17,6 +17,11 @@ detail::WorldShape CapsuleCollider::BuildShape() const {
     s.p0 = s.center - axis * half;
     s.p1 = s.center + axis * half;
     return s;
+}
+
+// The segment's half length never exceeds half the height, whatever the scale.
+float CapsuleCollider::LocalReach() const {
+    return glm::length(Center()) + height * 0.5f + radius;
 }
 
 }  // namespace Engine

@@ -16,20 +16,24 @@ public:
 
     float Radius() const { return radius; }
     void SetRadius(float r) {
+        ChangingShape();
         radius = std::max(0.0f, r);
         MarkChanged();
     }
     float Height() const { return height; }
     void SetHeight(float h) {
+        ChangingShape();
         height = std::max(0.0f, h);
         MarkChanged();
     }
     int Direction() const { return direction; }
     void SetDirection(int axis) {
+        ChangingShape();
         direction = axis >= 0 && axis <= 2 ? axis : 1;  // anything else falls back to Y
         MarkChanged();
     }
-    detail::WorldShape BuildShape() const override;
+    detail::WorldShape BuildShapeAt(const Mat4& localToWorld) const override;
+    float LocalReach() const override;
 
 private:
     float radius = 0.5f;

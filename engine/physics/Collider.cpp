@@ -17,7 +17,12 @@ void Collider::MarkChanged() {
     if (owner) owner->ColliderChanged(*this);
 }
 
+void Collider::ChangingShape() {
+    if (owner) owner->ShapeChanging(*this);
+}
+
 void Collider::SetCenter(const Vec3& c) {
+    ChangingShape();
     center = c;
     MarkChanged();
 }
@@ -28,6 +33,10 @@ Rigidbody* Collider::AttachedRigidbody() const {
         for (const auto& comp : go->Components())
             if (auto* rb = comp->As<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
     return nullptr;
+}
+
+detail::WorldShape Collider::BuildShape() const {
+    return BuildShapeAt(GetTransform().LocalToWorldMatrix());
 }
 
 Bounds Collider::GetBounds() const {
@@ -74,8 +83,7 @@ void Collider::OnDisable() {
 namespace detail {
 // The transform's world axes and the scale along each (skew from rotated non-uniform parents is
 // squared away: colliders stay boxes, spheres and capsules).
-void Placement(const Transform& t, const Vec3& localCenter, WorldShape& s, Vec3& scale) {
-    const Mat4& m = t.LocalToWorldMatrix();
+void Placement(const Mat4& m, const Vec3& localCenter, WorldShape& s, Vec3& scale) {
     s.center = Vec3(m * Vec4(localCenter, 1.0f));
     Vec3 c[3] = {Vec3(m[0]), Vec3(m[1]), Vec3(m[2])};
     const std::array<Vec3, 3> unit{Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};

@@ -49,12 +49,19 @@ public:
     Vec3 ClosestPoint(const Vec3& p) const;
 
     // The shape placed in world space with the transform's position, rotation and scale.
-    virtual detail::WorldShape BuildShape() const = 0;
+    detail::WorldShape BuildShape() const;
+    // The same for a given local-to-world matrix.
+    virtual detail::WorldShape BuildShapeAt(const Mat4& localToWorld) const = 0;
+    // How far from the object's origin the shape reaches at unit scale: no point of the shape built
+    // for a matrix lies farther than this times the matrix's Frobenius norm from its translation.
+    virtual float LocalReach() const = 0;
 
 protected:
     void OnEnable() final;
     void OnDisable() final;
-    // Shape parameters changed: the physics world refreshes its cached copy of a static collider.
+    // Shape parameters are about to change (call before assigning) and have changed: the physics
+    // world refreshes its cached copy of a static collider.
+    void ChangingShape();
     void MarkChanged();
 
 private:
@@ -72,6 +79,17 @@ private:
     bool isTrigger = false;
     bool isStatic = true;
     bool inGrid = false;
+    // A static collider moved only by turning (or within its filed room) keeps its shape unbuilt
+    // until a query or a nearby collider needs it: `stale` says `shape` and `bounds` lag
+    // `cachedMatrix`. While filed by `room`, the grid holds it under cells covering all of `room`,
+    // a box around a sphere that holds the shape for any matrix seen since.
+    bool stale = false;
+    bool roomFiled = false;
+    Vec3 roomCenter{0.0f};
+    float roomRadius = 0.0f;
+    float localReach = 0.0f;    // LocalReach() for shape parameters `reachVersion`
+    uint32_t reachVersion = 0;
+    Bounds room;
     // A moving collider keeps the static colliders filed around its bounds while those bounds stay
     // and nothing is filed into or taken out of the cells they cover.
     bool nearValid = false;

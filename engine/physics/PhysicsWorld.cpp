@@ -228,6 +228,7 @@ void PhysicsWorld::SetAttached(Collider& c, Rigidbody* body) {
 
 void PhysicsWorld::SetStatic(Collider& c, bool isStatic) {
     if (c.isStatic == isStatic) return;
+    if (c.stale) Materialize(c);  // what it was until its next refresh
     c.isStatic = isStatic;
     c.cachedVersion = 0;  // rebuilt at its next refresh (and a static one filed in the grid)
     c.nearValid = false;
@@ -288,6 +289,11 @@ void PhysicsWorld::PlacementChanged(Transform& t) {
     }
 }
 
+void PhysicsWorld::ShapeChanging(Collider& c) {
+    // A query before the next refresh sees the shape as it was: build it while it still can be.
+    if (c.owner == this && c.stale) Materialize(c);
+}
+
 void PhysicsWorld::ColliderChanged(Collider& c) {
     if (c.owner == this && c.isStatic) changedStatics.emplace_back(&c);
 }
@@ -334,6 +340,8 @@ void PhysicsWorld::Register(Collider& c) {
     c.shape = c.BuildShape();
     ++c.shapeVersion;
     c.bounds = c.shape.ComputeBounds();
+    c.stale = false;
+    c.roomFiled = false;
 }
 
 void PhysicsWorld::Unregister(Collider& c, bool notify) {
@@ -435,6 +443,7 @@ void PhysicsWorld::RefreshStatics() {
         c->cachedPlacement = t.PlacementVersion();
         if (filed && SameMatrix(m, c->cachedMatrix)) continue;
         if (c->inGrid) WakeTouching(*c);  // what rests on it must notice it moved
+        if (filed && Defer(*c, m)) continue;
         RefreshCollider(*c);
     }
     for (Collider* c : moved) {
@@ -444,17 +453,79 @@ void PhysicsWorld::RefreshStatics() {
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
-    c.shape = c.BuildShape();
+    c.cachedMatrix = c.placement->LocalToWorldMatrix();
+    c.shape = c.BuildShapeAt(c.cachedMatrix);
     ++c.shapeVersion;
     c.bounds = c.shape.ComputeBounds();
-    c.cachedMatrix = c.placement->LocalToWorldMatrix();
+    c.stale = false;
     c.cachedPlacement = c.placement->PlacementVersion();
     c.cachedVersion = c.version;
-    // A collider that stays within its cells (a turning obstacle) stays filed where it is.
+    // A collider that stays within its cells stays filed where it is.
     const detail::StaticGrid::Span span = grid.SpanFor(c.bounds);
     if (c.inGrid && span == c.gridSpan) return;
     Unfile(c);
     File(c, span);
+    c.roomFiled = false;
+}
+
+namespace {
+// What rounding may add to a shape built around `origin` reaching `reach` from it, with plenty to
+// spare: the shape's own arithmetic is good to a few units in the last place of these.
+float RoundingRoom(const Vec3& origin, float reach) {
+    const Vec3 a = glm::abs(origin);
+    return reach * 1.0e-3f + std::max(a.x, std::max(a.y, a.z)) * 1.0e-4f + 1.0e-3f;
+}
+}  // namespace
+
+// A filed static collider whose Transform moved. Its new shape lies within its reach of the
+// matrix's translation: while that sphere stays inside the room it is filed under (a turning
+// obstacle turns about its own origin), the grid need not change and the shape can wait until
+// something asks for it. Returns false when the shape must be built now.
+bool PhysicsWorld::Defer(Collider& c, const Mat4& m) {
+    const Vec3 origin(m[3]);
+    float norm2 = 0.0f;
+    for (int i = 0; i < 3; ++i) norm2 += glm::dot(Vec3(m[i]), Vec3(m[i]));
+    if (c.reachVersion != c.version) {
+        c.localReach = c.LocalReach();
+        c.reachVersion = c.version;
+    }
+    const float reach = std::sqrt(norm2) * c.localReach;
+    if (!std::isfinite(reach) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
+        !std::isfinite(origin.z))
+        return false;
+    const float slack = RoundingRoom(origin, reach);
+    bool inside = false;
+    if (c.roomFiled) {
+        const float spare = c.roomRadius - reach - slack;
+        const Vec3 d = origin - c.roomCenter;
+        inside = spare >= 0.0f && glm::dot(d, d) <= spare * spare;
+    }
+    if (!inside) {
+        // Room to move a little too: an obstacle carried along by a moving parent stays filed for
+        // a good many steps before it needs other cells.
+        const float radius = reach * 1.25f + 2.0f * slack + 0.25f;
+        const Bounds room{origin - Vec3(radius), origin + Vec3(radius)};
+        const detail::StaticGrid::Span span = grid.SpanFor(room);
+        if (span != c.gridSpan) {
+            Unfile(c);
+            File(c, span);
+        }
+        c.roomFiled = true;
+        c.roomCenter = origin;
+        c.roomRadius = radius;
+        c.room = room;
+    }
+    c.cachedMatrix = m;
+    c.stale = true;
+    return true;
+}
+
+// Builds a deferred shape for the matrix its refresh saw, exactly as that refresh would have.
+void PhysicsWorld::Materialize(Collider& c) {
+    c.shape = c.BuildShapeAt(c.cachedMatrix);
+    ++c.shapeVersion;
+    c.bounds = c.shape.ComputeBounds();
+    c.stale = false;
 }
 
 void PhysicsWorld::RefreshMovers() {
@@ -469,9 +540,10 @@ void PhysicsWorld::RefreshMovers() {
         const Mat4& m = t.LocalToWorldMatrix();
         c->cachedPlacement = t.PlacementVersion();
         if (same && SameMatrix(m, c->cachedMatrix)) continue;
-        c->shape = c->BuildShape();
+        c->shape = c->BuildShapeAt(m);
         ++c->shapeVersion;
         c->bounds = c->shape.ComputeBounds();
+        c->stale = false;
         c->cachedMatrix = m;
         c->cachedVersion = c->version;
     }
@@ -529,8 +601,8 @@ void PhysicsWorld::Step(float dt) {
 
     EventBatch triggerEvents = std::move(spareBatches[0]);
     EventBatch collisionEvents = std::move(spareBatches[1]);
-    UpdatePairs(triggerPairs, foundTriggers, triggerEvents);
-    UpdatePairs(collisionPairs, foundCollisions, collisionEvents);
+    UpdatePairs(triggerPairs, foundTriggers, pairsInPlace[0], triggerEvents);
+    UpdatePairs(collisionPairs, foundCollisions, pairsInPlace[1], collisionEvents);
     DispatchAll(PairKind::Trigger, triggerEvents);
     DispatchAll(PairKind::Collision, collisionEvents);
     // Their room is used again next step (a step run from inside a callback just makes its own).
@@ -544,7 +616,12 @@ void PhysicsWorld::FindPairs() {
     foundTriggers.clear();
     foundCollisions.clear();
     // Last step's pairs are sorted by key, as the candidates are: one cursor each walks them along.
-    size_t lastTrigger = 0, lastCollision = 0;
+    size_t lastAt[2] = {0, 0};
+    // Most steps find exactly last step's pairs, in the same order: while they keep coming so, each
+    // is brought up to date where it stands in the pair list. At the first that differs the step
+    // falls back to building a new list, which begins with the pairs brought up to date so far.
+    bool inPlace[2] = {true, true};
+    size_t matched[2] = {0, 0};
     for (const Candidate& cand : candidates) {
         Collider& a = *cand.a;
         Collider& b = *cand.b;
@@ -566,38 +643,76 @@ void PhysicsWorld::FindPairs() {
                 if (!allowed) continue;
             }
         }
-        // Two shapes that have not changed since the last step touch exactly as they did then (the
-        // contacts are a function of the shapes alone): things resting on or inside each other.
-        const std::vector<Pair>& last = trigger ? triggerPairs : collisionPairs;
-        size_t& at = trigger ? lastTrigger : lastCollision;
-        while (at < last.size() && last[at].key < cand.key) ++at;
-        const bool unchanged = at < last.size() && last[at].key == cand.key && last[at].ra == &a &&
-                               last[at].rb == &b && last[at].shapeA == a.shapeVersion &&
-                               last[at].shapeB == b.shapeVersion;
+        const size_t kind = trigger ? 0 : 1;
+        std::vector<Pair>& last = trigger ? triggerPairs : collisionPairs;
         std::vector<Pair>& found = trigger ? foundTriggers : foundCollisions;
-        if (unchanged) {
-            found.push_back(last[at]);  // the same colliders, shapes and contacts
-        } else {
-            Pair& fresh = found.emplace_back();
-            if (!detail::Collide(a.shape, b.shape, fresh.manifold)) {
-                found.pop_back();
-                continue;
+        Pair* p = nullptr;
+        if (inPlace[kind]) {
+            const size_t w = matched[kind];
+            if (w < last.size() && last[w].key == cand.key && last[w].ra == &a && last[w].rb == &b) {
+                Pair& old = last[w];
+                // Two shapes that have not changed since the last step touch exactly as they did then
+                // (the contacts are a function of the shapes alone).
+                if (old.shapeA == a.shapeVersion && old.shapeB == b.shapeVersion) {
+                    p = &old;
+                } else {
+                    scratch = detail::Manifold{};
+                    if (detail::Collide(a.shape, b.shape, scratch)) {
+                        old.manifold = scratch;
+                        old.shapeA = a.shapeVersion;
+                        old.shapeB = b.shapeVersion;
+                        p = &old;
+                    }
+                }
             }
-            fresh.key = cand.key;
-            fresh.a = Ref<Collider>(&a);
-            fresh.b = Ref<Collider>(&b);
-            fresh.ra = &a;
-            fresh.rb = &b;
-            fresh.shapeA = a.shapeVersion;
-            fresh.shapeB = b.shapeVersion;
+            if (p) {
+                ++matched[kind];
+            } else {
+                inPlace[kind] = false;
+                found.assign(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(w));
+                lastAt[kind] = w;
+            }
         }
-        Pair& p = found.back();
-        p.bodyA = Ref<Rigidbody>(ba);
-        p.bodyB = Ref<Rigidbody>(bb);
-        p.response = response;
-        p.velocityA = ba ? ba->v : Vec3(0.0f);
-        p.velocityB = bb ? bb->v : Vec3(0.0f);
-        p.impulseOnB = Vec3(0.0f);
+        if (!p) {
+            size_t& at = lastAt[kind];
+            while (at < last.size() && last[at].key < cand.key) ++at;
+            const bool unchanged = at < last.size() && last[at].key == cand.key && last[at].ra == &a &&
+                                   last[at].rb == &b && last[at].shapeA == a.shapeVersion &&
+                                   last[at].shapeB == b.shapeVersion;
+            if (unchanged) {
+                found.push_back(last[at]);  // the same colliders, shapes and contacts
+            } else {
+                Pair& fresh = found.emplace_back();
+                if (!detail::Collide(a.shape, b.shape, fresh.manifold)) {
+                    found.pop_back();
+                    continue;
+                }
+                fresh.key = cand.key;
+                fresh.a = Ref<Collider>(&a);
+                fresh.b = Ref<Collider>(&b);
+                fresh.ra = &a;
+                fresh.rb = &b;
+                fresh.shapeA = a.shapeVersion;
+                fresh.shapeB = b.shapeVersion;
+            }
+            p = &found.back();
+        }
+        p->bodyA = Ref<Rigidbody>(ba);
+        p->bodyB = Ref<Rigidbody>(bb);
+        p->response = response;
+        p->velocityA = ba ? ba->v : Vec3(0.0f);
+        p->velocityB = bb ? bb->v : Vec3(0.0f);
+        p->impulseOnB = Vec3(0.0f);
+    }
+    // Pairs of last step that were not found again end: the list is built anew after all.
+    for (size_t kind = 0; kind < 2; ++kind) {
+        std::vector<Pair>& last = kind == 0 ? triggerPairs : collisionPairs;
+        if (inPlace[kind] && matched[kind] < last.size()) {
+            inPlace[kind] = false;
+            (kind == 0 ? foundTriggers : foundCollisions)
+                .assign(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(matched[kind]));
+        }
+        pairsInPlace[kind] = inPlace[kind];
     }
 }
 
@@ -636,8 +751,14 @@ void PhysicsWorld::GatherCandidates() {
             mv->nearBounds = mv->bounds;
             mv->nearSpan = grid.SpanFor(mv->bounds);
         }
-        for (Collider* s : mv->nearStatics)
-            if (Usable(*s) && s->bounds.Intersects(mv->bounds)) push(mv, s);
+        for (Collider* s : mv->nearStatics) {
+            if (!Usable(*s)) continue;
+            if (s->stale) {
+                if (!s->room.Intersects(mv->bounds)) continue;  // nowhere near, however it turned
+                Materialize(*s);
+            }
+            if (s->bounds.Intersects(mv->bounds)) push(mv, s);
+        }
     }
     // Movers among themselves: sort and sweep along the axis they are most spread out on (a road
     // runs far along one axis), which finds the same pairs as any other axis would.
@@ -828,8 +949,9 @@ void PhysicsWorld::Solve(float dt) {
         return b && (b->solverDynamic ||
                      (b->isKinematic && (glm::dot(b->v, b->v) > 0.0f || glm::dot(b->w, b->w) > 0.0f)));
     };
-    for (size_t pi = 0; pi < foundCollisions.size(); ++pi) {
-        Pair& p = foundCollisions[pi];
+    std::vector<Pair>& touching = pairsInPlace[1] ? collisionPairs : foundCollisions;
+    for (size_t pi = 0; pi < touching.size(); ++pi) {
+        Pair& p = touching[pi];
         if (!p.response) continue;
         Rigidbody* A = p.ra->attached;
         Rigidbody* B = p.rb->attached;
@@ -943,7 +1065,7 @@ void PhysicsWorld::Solve(float dt) {
         }
     }
     for (const SolverPoint& sp : points)
-        foundCollisions[sp.pair].impulseOnB +=
+        touching[sp.pair].impulseOnB +=
             sp.rows[0].dir * sp.jn + sp.rows[1].dir * sp.jt1 + sp.rows[2].dir * sp.jt2;
 }
 
@@ -986,7 +1108,14 @@ void PhysicsWorld::IntegratePositions(float dt) {
 // ---- callbacks ------------------------------------------------------------------------------------------
 
 // The pairs found this step become the pair list; each keeps what its sides heard while it lasts.
-void PhysicsWorld::UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& found, EventBatch& out) {
+// Found in place, they are the pair list already.
+void PhysicsWorld::UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& found, bool inPlace,
+                               EventBatch& out) {
+    if (inPlace) {
+        for (const Pair& p : pairs)
+            out.events.push_back({p.sentA || p.sentB ? EventKind::Stay : EventKind::Enter, p.key, 0});
+        return;
+    }
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < found.size()) {
         if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
@@ -1200,6 +1329,7 @@ void PhysicsWorld::ForQueryCandidates(const Bounds& area, F&& f) {
     auto visit = [&](Collider* s) {
         if (s->stamp == stamp) return;
         s->stamp = stamp;
+        if (s->stale) Materialize(*s);
         f(s);
     };
     if (!grid.Query(area, visit))

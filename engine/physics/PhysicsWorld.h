@@ -96,7 +96,8 @@ public:
     void Unregister(Collider& c, bool notify = true);
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
-    void ColliderChanged(Collider& c);  // its shape's parameters
+    void ShapeChanging(Collider& c);    // its shape's parameters, before they change
+    void ColliderChanged(Collider& c);  // and after
     Rigidbody* FindAttachedBody(const Collider& c) const;
 
 private:
@@ -137,6 +138,8 @@ private:
     };
 
     void RefreshCollider(Collider& c);
+    bool Defer(Collider& c, const Mat4& m);
+    void Materialize(Collider& c);
     void RefreshStatics();
     void RefreshMovers();
     void Reattach(Collider& c);
@@ -155,7 +158,7 @@ private:
     void Solve(float dt);
     void IntegratePositions(float dt);
     void FindPairs();
-    void UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& found, EventBatch& out);
+    void UpdatePairs(std::vector<Pair>& pairs, std::vector<Pair>& found, bool inPlace, EventBatch& out);
     void DispatchAll(PairKind kind, const EventBatch& batch);
     void Dispatch(PairKind kind, const EventBatch& batch, const PendingEvent& e);
     void Notify(PairKind kind, EventKind what, const Pair& pair, int side, Collider& self, Rigidbody* body,
@@ -210,6 +213,10 @@ private:
 
     std::vector<Candidate> candidates;
     std::vector<Pair> foundTriggers, foundCollisions;
+    // This step's pairs of each kind (triggers, collisions) were found in the pair list itself, not
+    // in found*; a contact worked out anew is put together in `scratch` first.
+    bool pairsInPlace[2] = {false, false};
+    detail::Manifold scratch;
     std::vector<Pair> triggerPairs, collisionPairs;  // by key
     EventBatch spareBatches[2];                      // kept between steps so a step allocates nothing new
     std::vector<EventBatch> freeBatches;             // the same for ending a collider's pairs

@@ -56,7 +56,7 @@ bool SphereCastShape(const WorldShape& s, const Vec3& origin, float radius, cons
                      float maxDistance, float& t, Vec3& normal, Vec3& point);
 
 // The transform's world position of localCenter, its orthonormal world axes and its scale per axis.
-void Placement(const Transform& t, const Vec3& localCenter, WorldShape& s, Vec3& scale);
+void Placement(const Mat4& m, const Vec3& localCenter, WorldShape& s, Vec3& scale);
 
 // Closest points between segments p1-q1 and p2-q2, as parameters s, t in [0, 1].
 void ClosestSegmentSegment(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, float& s,

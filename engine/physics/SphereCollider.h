@@ -12,10 +12,12 @@ public:
 
     float Radius() const { return radius; }
     void SetRadius(float r) {
+        ChangingShape();
         radius = std::max(0.0f, r);
         MarkChanged();
     }
-    detail::WorldShape BuildShape() const override;
+    detail::WorldShape BuildShapeAt(const Mat4& localToWorld) const override;
+    float LocalReach() const override;
 
 private:
     float radius = 0.5f;

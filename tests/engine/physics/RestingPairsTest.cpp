@@ -1,6 +1,7 @@
 // Things that rest on or inside each other keep their contacts from one step to the next; these
 // cases change one side in every way it can change and check that the pair follows at once.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,81 @@ TEST_F(RestingPairsTest, SlidingMoversMeetExactlyWhatTheyOverlapStepByStep) {
         }
         Steps(1);
         ASSERT_EQ(PhysicsWorld().TriggerPairCount(), expected());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A row of blocks standing on the ground, each one pair. One step at a time the first, a middle and
+// the last pair ends or begins, or a block changes shape in place (still touching, or now apart):
+// after every step each block has heard exactly what its own pair did, with the contacts the
+// current shapes give, and no other block has heard anything but its stay.
+TEST_F(RestingPairsTest, PairsEndingBeginningOrChangingAnywhereInTheRowLeaveTheOthersAlone) {
+    PhysicsWorld().SetContactPairsMode(ContactPairsMode::EnableKinematicStaticPairs);
+    GameObject* ground = Box("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 4));
+    std::vector<GameObject*> blocks;
+    std::vector<Listener*> logs;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* b = Box("Block" + std::to_string(i), Vec3(-8.0f + 4.0f * static_cast<float>(i), 0.49f, 0), Vec3(1));
+        Body(b, true);
+        blocks.push_back(b);
+        logs.push_back(b->AddComponent<Listener>());
+    }
+    auto lift = [&](int i, float dy) {
+        Transform& t = blocks[static_cast<size_t>(i)]->GetTransform();
+        t.SetPosition(t.Position() + Vec3(0, dy, 0));
+    };
+    auto size = [&](int i, float s) { blocks[static_cast<size_t>(i)]->GetComponent<BoxCollider>()->SetSize(Vec3(s)); };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        std::vector<std::pair<size_t, const char*>> heard;  // by the blocks whose pairs change
+    };
+    const Change changes[] = {
+        {"first lifted off", [&] { lift(0, 3.0f); }, {{0, "CollisionExit:Ground"}}},
+        {"first put back", [&] { lift(0, -3.0f); }, {{0, "CollisionEnter:Ground"}}},
+        {"middle lifted off", [&] { lift(2, 3.0f); }, {{2, "CollisionExit:Ground"}}},
+        {"middle put back", [&] { lift(2, -3.0f); }, {{2, "CollisionEnter:Ground"}}},
+        {"last lifted off", [&] { lift(4, 3.0f); }, {{4, "CollisionExit:Ground"}}},
+        {"last put back", [&] { lift(4, -3.0f); }, {{4, "CollisionEnter:Ground"}}},
+        {"middle grows into the ground", [&] { size(2, 1.2f); }, {{2, "CollisionStay:Ground"}}},
+        {"middle shrinks clear of it", [&] { size(2, 0.9f); }, {{2, "CollisionExit:Ground"}}},
+        {"middle grows back", [&] { size(2, 1.0f); }, {{2, "CollisionEnter:Ground"}}},
+        {"first grows as the last lifts off",
+         [&] {
+             size(0, 1.1f);
+             lift(4, 3.0f);
+         },
+         {{0, "CollisionStay:Ground"}, {4, "CollisionExit:Ground"}}},
+    };
+    Steps(2);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        for (Listener* l : logs) {
+            l->log.clear();
+            l->collisions.clear();
+        }
+        change.apply();
+        Steps(1);
+        const detail::WorldShape g = ground->GetComponent<BoxCollider>()->BuildShape();
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            SCOPED_TRACE(blocks[i]->Name());
+            const detail::WorldShape b = blocks[i]->GetComponent<BoxCollider>()->BuildShape();
+            detail::Manifold expected;
+            const bool touching = detail::Collide(g, b, expected);
+            const Lines& heard = logs[i]->log;
+            Lines owed = touching ? Lines{"CollisionStay:Ground"} : Lines{};
+            for (const auto& [block, what] : change.heard)
+                if (block == i) owed = Lines{what};
+            EXPECT_EQ(heard, owed);
+            if (!touching || logs[i]->collisions.empty() || heard.back() == "CollisionExit:Ground") continue;
+            const Collision& c = logs[i]->collisions.back();
+            ASSERT_EQ(c.ContactCount(), expected.count);
+            for (int k = 0; k < expected.count; ++k)
+                EXPECT_TRUE(SameBits(c.contacts[static_cast<size_t>(k)].point, expected.points[static_cast<size_t>(k)]));
+        }
     }
 }
 
