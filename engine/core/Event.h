@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,8 +101,19 @@ public:
             if (only->connected) only->handler(args...);
             return;
         }
-        // The snapshot reuses the core's spare list, so an event raised every frame asks nothing of
-        // the heap; an invocation from inside a handler of the same event makes a list of its own.
+        // A few handlers are copied to the stack; more reuse the core's spare list. Either way an event
+        // raised every frame asks nothing of the heap. An invocation of a crowded event from inside a
+        // handler of the same event makes a list of its own.
+        constexpr size_t InlineHandlers = 4;
+        if (keep->slots.size() <= InlineHandlers) {
+            std::shared_ptr<Slot> local[InlineHandlers];
+            const size_t count = keep->slots.size();
+            std::copy(keep->slots.begin(), keep->slots.end(), local);
+            for (size_t i = 0; i < count; ++i) {
+                if (local[i]->connected) local[i]->handler(args...);
+            }
+            return;
+        }
         struct Snapshot {
             Core& core;
             std::vector<std::shared_ptr<Slot>> list;

@@ -1,7 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/time/Time.h"
 
@@ -21,6 +23,15 @@ World::World() : previous(currentWorld) {
     Time::Reset();
     persistent = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     sceneManager = std::make_unique<SceneManager>(*this);
+    // Room for what a busy frame destroys, so the first pickups and breaks of a run do not grow the
+    // queues while playing.
+    constexpr size_t DestroyRoom = 64;
+    destroyQueue.reserve(DestroyRoom);
+    spareDestroyQueue.reserve(DestroyRoom);
+    componentDestroyQueue.reserve(DestroyRoom);
+    spareComponentDestroyQueue.reserve(DestroyRoom);
+    timedDestroys.reserve(DestroyRoom);
+    dueTimedDestroys.reserve(DestroyRoom);
 }
 
 World::~World() {
@@ -104,25 +115,39 @@ void World::FlushDestroys() {
     }
     objects.clear();
     comps.clear();
-    if (objects.capacity() > spareDestroyQueue.capacity()) spareDestroyQueue = std::move(objects);
-    if (comps.capacity() > spareComponentDestroyQueue.capacity()) spareComponentDestroyQueue = std::move(comps);
+    // Of the lists at hand the larger ones are kept: a nested flush must not leave a queue without room.
+    if (objects.capacity() > spareDestroyQueue.capacity()) spareDestroyQueue.swap(objects);
+    if (destroyQueue.empty() && objects.capacity() > destroyQueue.capacity()) destroyQueue.swap(objects);
+    if (comps.capacity() > spareComponentDestroyQueue.capacity()) spareComponentDestroyQueue.swap(comps);
+    if (componentDestroyQueue.empty() && comps.capacity() > componentDestroyQueue.capacity())
+        componentDestroyQueue.swap(comps);
     CompactUpdateList();
 }
 
 void World::ProcessTimedDestroys() {
     if (timedDestroys.empty()) return;
     const double now = Time::TimeSinceStart();
-    std::vector<TimedDestroy> due;
-    auto it = std::stable_partition(timedDestroys.begin(), timedDestroys.end(),
-                                    [now](const TimedDestroy& t) { return t.at > now; });
-    due.assign(std::make_move_iterator(it), std::make_move_iterator(timedDestroys.end()));
-    timedDestroys.erase(it, timedDestroys.end());
+    // The due ones move to a kept list in the order they were asked for; the rest close up in theirs.
+    std::vector<TimedDestroy> due = std::move(dueTimedDestroys);
+    due.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < timedDestroys.size(); ++i) {
+        if (timedDestroys[i].at > now) {
+            if (kept != i) timedDestroys[kept] = std::move(timedDestroys[i]);
+            ++kept;
+        } else {
+            due.push_back(std::move(timedDestroys[i]));
+        }
+    }
+    timedDestroys.erase(timedDestroys.begin() + static_cast<std::ptrdiff_t>(kept), timedDestroys.end());
     for (auto& t : due) {
         if (GameObject* go = t.object.Get())
             Destroy(go);
         else if (Component* c = t.component.Get())
             Destroy(c);
     }
+    due.clear();
+    if (due.capacity() > dueTimedDestroys.capacity()) dueTimedDestroys = std::move(due);
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {

@@ -201,6 +201,7 @@ private:
         double at;
     };
     std::vector<TimedDestroy> timedDestroys;
+    std::vector<TimedDestroy> dueTimedDestroys;  // room for ProcessTimedDestroys' list
     std::vector<Ref<GameObject>> pendingBuild;
     int buildDepth = 0;
     int frameDepth = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -45,9 +46,26 @@ std::string SystemError(int code) {
 
 // Unique within the process by the counter and across processes by the pid, so two writers never
 // share a temporary; O_EXCL below turns any leftover clash into a retry rather than a clobber.
-std::string TemporaryName(const std::filesystem::path& path) {
+// Written into `name`, whose room is reused: saves come during play.
+void TemporaryName(const std::string& path, std::string& name) {
     static std::atomic<std::uint64_t> counter{0};
-    return path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    char digits[24];
+    name.assign(path);
+    name.append(".tmp-");
+    name.append(digits, std::to_chars(digits, digits + sizeof digits, ::getpid()).ptr);
+    name.push_back('-');
+    name.append(digits, std::to_chars(digits, digits + sizeof digits, counter.fetch_add(1)).ptr);
+}
+
+// The folder holding `path` as text, into `folder`'s room: "." for a bare file name.
+void FolderOf(const std::string& path, std::string& folder) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        folder.assign(".");
+    else if (slash == 0)
+        folder.assign("/");
+    else
+        folder.assign(path, 0, slash);
 }
 
 bool WriteAll(int fd, std::string_view bytes, std::size_t limit, int& errorCode) {
@@ -69,26 +87,28 @@ bool WriteAll(int fd, std::string_view bytes, std::size_t limit, int& errorCode)
     return true;
 }
 
-void SyncDirectory(const std::filesystem::path& directory) {
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     // Some file systems cannot sync a directory (EINVAL); the rename has happened either way.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        Log::Debug("could not flush folder " + directory.string() + ": " + SystemError(errno));
+        Log::Debug("could not flush folder " + directory + ": " + SystemError(errno));
     ::close(fd);
 }
 
 WriteResult WriteFileAtomicImpl(const std::filesystem::path& path, std::string_view bytes) {
-    const std::string target = path.string();
+    const std::string& target = path.native();
     if (path.empty() || !path.has_filename())
         return WriteResult::Failure("cannot write \"" + target + "\": not a file path");
 
     const std::optional<AtomicWriteFault> fault = CurrentFault();
 
-    std::string temporary;
+    // The names are built in storage kept from write to write.
+    static thread_local std::string temporary;
+    static thread_local std::string folder;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temporary = TemporaryName(path);
+        TemporaryName(target, temporary);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -117,7 +137,8 @@ WriteResult WriteFileAtomicImpl(const std::filesystem::path& path, std::string_v
     if (fault && fault->failRename) return fail("renaming", EIO);
     if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("renaming", errno);
 
-    SyncDirectory(path.parent_path());
+    FolderOf(target, folder);
+    SyncDirectory(folder);
     return WriteResult::Success();
 }
 

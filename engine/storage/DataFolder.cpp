@@ -1,8 +1,11 @@
 #include "engine/storage/DataFolder.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -19,6 +22,7 @@ constexpr const char* FolderName = "vantor-roll";
 
 std::mutex mutex;
 std::filesystem::path overrideFolder;
+std::atomic<std::uint64_t> overrideChanges{0};  // counts SetOverride calls, for PathStringInto
 std::set<std::filesystem::path> reportedFailures;  // log each failing folder once, not every save
 
 std::filesystem::path WithoutTrailingSlash(std::filesystem::path folder) {
@@ -55,6 +59,7 @@ void DataFolder::SetOverride(const std::filesystem::path& folder) {
     }
     std::lock_guard lock(mutex);
     overrideFolder = std::move(absolute);
+    overrideChanges.fetch_add(1);
 }
 
 void DataFolder::ClearOverride() {
@@ -113,6 +118,41 @@ std::filesystem::path DataFolder::Path() {
 
 std::string DataFolder::PathString() {
     return Path().string();
+}
+
+void DataFolder::PathStringInto(std::string& out) {
+    // The last answer on this thread and what it came from. The working directory is not among
+    // the inputs, so an answer built from it is never reused.
+    struct Kept {
+        bool valid = false;
+        std::uint64_t overrideChanges = 0;
+        std::string xdg, home, text;
+    };
+    thread_local Kept kept;
+    const auto same = [](const std::string& known, const char* value) { return known == (value ? value : ""); };
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::uint64_t changes = overrideChanges.load();
+    if (kept.valid && kept.overrideChanges == changes && same(kept.xdg, xdg) && same(kept.home, home)) {
+        struct stat info {};
+        if (::stat(kept.text.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            out.assign(kept.text);
+            return;
+        }
+    }
+    kept.valid = false;
+    kept.text = PathString();
+    bool fromOverride = false;
+    {
+        std::lock_guard lock(mutex);
+        fromOverride = !overrideFolder.empty();
+    }
+    const auto absolute = [](const char* value) { return value && value[0] == '/'; };
+    kept.valid = fromOverride || absolute(xdg) || absolute(home);
+    kept.overrideChanges = changes;
+    kept.xdg = xdg ? xdg : "";
+    kept.home = home ? home : "";
+    out.assign(kept.text);
 }
 
 }  // namespace Engine

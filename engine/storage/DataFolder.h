@@ -22,6 +22,9 @@ public:
 
     // Path() as text without a trailing slash, ready for Path() + "/SaveFile.vantor".
     static std::string PathString();
+    // PathString() into `out`, reusing its room. While the override and the environment stay as they
+    // were and the folder is there, this builds nothing: what a save during play asks for.
+    static void PathStringInto(std::string& out);
 
     // The folder that Path() would use, without touching the disk.
     static std::filesystem::path Resolve();

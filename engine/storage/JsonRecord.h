@@ -332,19 +332,20 @@ bool LoadRecord(const std::filesystem::path& path, T& record, bool& existed) {
 
 template <Record T>
 WriteResult SaveRecord(const std::filesystem::path& path, const T& record, bool withBom) {
-    // The text of the last save of this kind is kept for the next: saves come during play, and
-    // each would otherwise grow a new text from nothing.
-    static thread_local std::string kept;
-    std::string text;
+    // The writer of the last save of this kind, text and nesting, is kept for the next: saves come
+    // during play, and each would otherwise grow them from nothing. It is taken out while in use, so
+    // a save from inside a save writes with a writer of its own.
+    static thread_local JsonWriter kept;
+    JsonWriter writer = std::move(kept);
+    writer.Reset();
     try {
-        JsonWriter writer(std::move(kept));
         RecordDetail::WriteRecord(writer, record);
-        text = writer.Take();
     } catch (const std::exception& e) {
+        kept = std::move(writer);
         return WriteResult::Failure("could not write " + path.string() + ": " + e.what());
     }
-    WriteResult result = WriteText(path, text, withBom);
-    kept = std::move(text);
+    WriteResult result = WriteText(path, writer.Text(), withBom);
+    kept = std::move(writer);
     return result;
 }
 

@@ -17,6 +17,12 @@ public:
     // Writes into `buffer`'s storage, emptied first: whoever writes often hands the text it took
     // last time back, and the writer grows nothing it already had.
     explicit JsonWriter(std::string buffer) : text(std::move(buffer)) { text.clear(); }
+    // Empties the text and the nesting for a new document, keeping the room of both.
+    void Reset() {
+        text.clear();
+        hasElement.clear();
+        afterKey = false;
+    }
 
     void BeginObject();
     void EndObject();

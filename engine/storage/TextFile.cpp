@@ -1,6 +1,8 @@
 #include "engine/storage/TextFile.h"
 
 #include <exception>
+#include <string>
+#include <utility>
 
 namespace Engine {
 
@@ -24,11 +26,17 @@ std::optional<TextContent> ReadText(const std::filesystem::path& path, std::stri
 WriteResult WriteText(const std::filesystem::path& path, std::string_view text, bool withBom) {
     if (!withBom || text.starts_with(Utf8Bom)) return WriteFileAtomic(path, text);
     try {
-        std::string bytes;
+        // Kept from write to write, as saves during play come again and again; taken out while in
+        // use, so a write from inside a write has its own.
+        static thread_local std::string kept;
+        std::string bytes = std::move(kept);
+        bytes.clear();
         bytes.reserve(Utf8Bom.size() + text.size());
         bytes.append(Utf8Bom);
         bytes.append(text);
-        return WriteFileAtomic(path, bytes);
+        WriteResult result = WriteFileAtomic(path, bytes);
+        kept = std::move(bytes);
+        return result;
     } catch (const std::exception& e) {
         return WriteResult::Failure("cannot write " + path.string() + ": " + e.what());
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/JsonRecord.h"
 #include "engine/storage/Log.h"
 
@@ -23,9 +24,9 @@ public:
 
     template <class T>
     bool Save(const T& data) {
-        const std::string path = GetInGameSaveDataPath();
-        if (blockedPath == path && std::filesystem::exists(path)) {
-            Engine::Log::Error("not saving over " + path + ": it could not be read or moved aside, and overwriting "
+        const std::filesystem::path& path = SavePath();
+        if (blockedPath == path.native() && std::filesystem::exists(path)) {
+            Engine::Log::Error("not saving over " + path.native() + ": it could not be read or moved aside, and overwriting "
                                "it would lose the progress it may hold");
             return false;
         }
@@ -60,7 +61,18 @@ public:
     }
 
 private:
+    // The save file's path, built again only when the data folder's answer changes: saves come
+    // during play.
+    const std::filesystem::path& SavePath() {
+        Engine::DataFolder::PathStringInto(folderText);
+        folderText += FileName;
+        if (folderText != savePath.native()) savePath = folderText;
+        return savePath;
+    }
+
     std::string blockedPath;
+    std::string folderText;
+    std::filesystem::path savePath;
 };
 
 }  // namespace VantorCore

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/storage/JsonLinesFile.h"
 
@@ -95,20 +96,29 @@ void SimulatedAdvertisingService::Initialize(const std::string& appKey) {
     initTimer = script.initSeconds;
 }
 
-void SimulatedAdvertisingService::Queue(std::function<void()> delivery) {
-    queue.push_back(std::move(delivery));
+SimulatedAdvertisingService::Delivery& SimulatedAdvertisingService::NextDelivery() {
+    // The entries stay after delivery, their strings keep their room, and the next ones are written
+    // over them: a steady game asks nothing of the heap here.
+    if (queued == queue.size()) queue.emplace_back();
+    return queue[queued++];
 }
 
-void SimulatedAdvertisingService::Notify(AdNotification n) {
-    Queue([this, n] {
-        if (listener) listener(n);
-    });
+void SimulatedAdvertisingService::Notify(AdEvent event, const char* adUnit, int32_t errorCode, const char* message,
+                                         std::string_view placement, int32_t amount) {
+    Delivery& d = NextDelivery();
+    d.isResult = false;
+    d.notification.event = event;
+    d.notification.adUnit = adUnit;
+    d.notification.errorCode = errorCode;
+    d.notification.message = message;
+    d.notification.placement = placement;
+    d.notification.amount = amount;
 }
 
 void SimulatedAdvertisingService::Result(RewardedResult r) {
-    Queue([this, r] {
-        if (resultCallback) resultCallback(r);
-    });
+    Delivery& d = NextDelivery();
+    d.isResult = true;
+    d.result = r;
 }
 
 void SimulatedAdvertisingService::StartLoad(Slot& slot, double after) {
@@ -126,10 +136,10 @@ void SimulatedAdvertisingService::AdvanceLoad(Slot& slot, AdKind kind, double dt
     const char* unit = interstitial ? InterstitialUnit : RewardedUnit;
     if (Roll() < script.fill) {
         slot.loaded = true;
-        Notify({interstitial ? AdEvent::InterLoaded : AdEvent::RewardedLoaded, unit, 0, "", "", 0});
+        Notify(interstitial ? AdEvent::InterLoaded : AdEvent::RewardedLoaded, unit, 0, "", "", 0);
     } else {
-        Notify({interstitial ? AdEvent::InterFailed : AdEvent::RewardedFailed, unit, NoFillCode, "No fill",
-                "", 0});
+        Notify(interstitial ? AdEvent::InterFailed : AdEvent::RewardedFailed, unit, NoFillCode, "No fill",
+                "", 0);
         // A miss is retried after a pause, as mediation layers back off.
         StartLoad(slot, script.loadSeconds * 2 + 1);
     }
@@ -153,7 +163,7 @@ void SimulatedAdvertisingService::ShowInterstitial() {
     inter.loaded = false;
     if (Roll() < script.fail) {
         ++tally.failed;
-        Notify({AdEvent::InterFailed, InterstitialUnit, ShowFailedCode, "Failed to show", "", 0});
+        Notify(AdEvent::InterFailed, InterstitialUnit, ShowFailedCode, "Failed to show", "", 0);
         AdvertOnScreen failed;
         failed.kind = AdKind::Interstitial;
         failed.adUnit = InterstitialUnit;
@@ -162,8 +172,8 @@ void SimulatedAdvertisingService::ShowInterstitial() {
         return;
     }
     Open(AdKind::Interstitial, "");
-    Notify({AdEvent::InterOpened, InterstitialUnit, 0, "", "", 0});
-    Notify({AdEvent::InterShown, InterstitialUnit, 0, "", "", 0});
+    Notify(AdEvent::InterOpened, InterstitialUnit, 0, "", "", 0);
+    Notify(AdEvent::InterShown, InterstitialUnit, 0, "", "", 0);
 }
 
 void SimulatedAdvertisingService::ShowRewarded(const std::string& placement) {
@@ -171,7 +181,7 @@ void SimulatedAdvertisingService::ShowRewarded(const std::string& placement) {
     rewarded.loaded = false;
     if (Roll() < script.fail) {
         ++tally.failed;
-        Notify({AdEvent::RewardedFailedToPlay, RewardedUnit, ShowFailedCode, "Failed to show", placement, 0});
+        Notify(AdEvent::RewardedFailedToPlay, RewardedUnit, ShowFailedCode, "Failed to show", placement, 0);
         Result(RewardedResult::Failed);
         AdvertOnScreen failed;
         failed.kind = AdKind::Rewarded;
@@ -182,8 +192,8 @@ void SimulatedAdvertisingService::ShowRewarded(const std::string& placement) {
         return;
     }
     Open(AdKind::Rewarded, placement);
-    Notify({AdEvent::RewardedOpened, RewardedUnit, 0, "", placement, 0});
-    Notify({AdEvent::RewardedShown, RewardedUnit, 0, "", placement, 0});
+    Notify(AdEvent::RewardedOpened, RewardedUnit, 0, "", placement, 0);
+    Notify(AdEvent::RewardedShown, RewardedUnit, 0, "", placement, 0);
 }
 
 void SimulatedAdvertisingService::CloseAdvert() {
@@ -194,14 +204,14 @@ void SimulatedAdvertisingService::CloseAdvert() {
     ++(finished ? tally.finished : tally.skipped);
     Log(ad, finished ? "finished" : "skipped");
     if (ad.kind == AdKind::Interstitial) {
-        Notify({AdEvent::InterDismissed, InterstitialUnit, 0, "", "", 0});
-        Notify({AdEvent::InterClosed, InterstitialUnit, 0, "", "", 0});
+        Notify(AdEvent::InterDismissed, InterstitialUnit, 0, "", "", 0);
+        Notify(AdEvent::InterClosed, InterstitialUnit, 0, "", "", 0);
         StartLoad(inter, script.loadSeconds);
         return;
     }
-    Notify({AdEvent::RewardedClosed, RewardedUnit, 0, "", ad.placement, 0});
+    Notify(AdEvent::RewardedClosed, RewardedUnit, 0, "", ad.placement, 0);
     if (finished) {
-        Notify({AdEvent::RewardedReceived, RewardedUnit, 0, "", ad.placement, 1});
+        Notify(AdEvent::RewardedReceived, RewardedUnit, 0, "", ad.placement, 1);
         Result(RewardedResult::Finished);
     } else {
         Result(RewardedResult::Skipped);
@@ -227,7 +237,7 @@ void SimulatedAdvertisingService::Update(double dt) {
         if (initTimer <= 0) {
             initPending = false;
             initialized = true;
-            Notify({AdEvent::Initialized, "", 0, "", "", 0});
+            Notify(AdEvent::Initialized, "", 0, "", "", 0);
             StartLoad(inter, script.loadSeconds);
             StartLoad(rewarded, script.loadSeconds);
         }
@@ -240,9 +250,9 @@ void SimulatedAdvertisingService::Update(double dt) {
             if (bannerTimer <= 0) {
                 if (Roll() < script.fill) {
                     bannerLoaded = true;
-                    Notify({AdEvent::BannerLoaded, BannerUnit, 0, "", "", 0});
+                    Notify(AdEvent::BannerLoaded, BannerUnit, 0, "", "", 0);
                 } else {
-                    Notify({AdEvent::BannerFailed, BannerUnit, NoFillCode, "No fill", "", 0});
+                    Notify(AdEvent::BannerFailed, BannerUnit, NoFillCode, "No fill", "", 0);
                     bannerTimer = script.loadSeconds * 2 + 1;
                 }
             }
@@ -250,9 +260,17 @@ void SimulatedAdvertisingService::Update(double dt) {
     }
     if (onScreen) onScreen->elapsed += dt;
     // Deliveries may ask for more (a closed advert's handler playing the next): those wait a frame.
-    std::vector<std::function<void()>> due;
-    due.swap(queue);
-    for (auto& d : due) d();
+    // The lists trade places, so what a delivery queues goes to the one not being walked.
+    queue.swap(delivering);
+    const size_t count = std::exchange(queued, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const Delivery& d = delivering[i];
+        if (d.isResult) {
+            if (resultCallback) resultCallback(d.result);
+        } else if (listener) {
+            listener(d.notification);
+        }
+    }
 }
 
 void SimulatedAdvertisingService::Log(const AdvertOnScreen& ad, const char* result) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "services/ads/AdScript.h"
@@ -68,8 +70,16 @@ private:
     double Roll();
     void StartLoad(Slot& slot, double after);
     void AdvanceLoad(Slot& slot, AdKind kind, double dt);
-    void Queue(std::function<void()> delivery);
-    void Notify(AdNotification n);
+    // A notification or a rewarded result waiting for the next Update, as the SDK delivers on its
+    // own thread and the game hears of it a frame later.
+    struct Delivery {
+        bool isResult = false;
+        RewardedResult result = RewardedResult::Failed;
+        AdNotification notification;
+    };
+    Delivery& NextDelivery();
+    void Notify(AdEvent event, const char* adUnit, int32_t errorCode, const char* message,
+                std::string_view placement, int32_t amount);
     void Result(RewardedResult r);
     void Open(AdKind kind, const std::string& placement);
     void Log(const AdvertOnScreen& ad, const char* result);
@@ -79,7 +89,9 @@ private:
     std::unique_ptr<Engine::JsonLinesFile> log;
     Listener listener;
     ResultCallback resultCallback;
-    std::vector<std::function<void()>> queue;
+    std::vector<Delivery> queue;       // the first `queued` entries wait for the next Update
+    std::vector<Delivery> delivering;  // the list Update walks, kept for its room
+    size_t queued = 0;
     bool initialized = false;
     bool initPending = false;
     double initTimer = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -25,22 +26,45 @@ TEST(EventTest, HandlersRunInConnectionOrderAndDisconnectIdempotently) {
     EXPECT_EQ(ev.HandlerCount(), 1u);
 }
 
+// The same rules hold for a few handlers and for many (which take different storage for the
+// snapshot), and for an invocation from inside one of the handlers.
 TEST(EventTest, InvocationRunsOverASnapshot) {
-    Event<> ev;
-    std::vector<std::string> seen;
-    Connection second;
-    Connection late;
-    ev.Connect([&] {
-        seen.push_back("first");
-        second.Disconnect();  // not called afterwards in this invocation
-        if (!late.Connected()) late = ev.Connect([&] { seen.push_back("late"); });
-    });
-    second = ev.Connect([&] { seen.push_back("second"); });
-    ev.Invoke();
-    EXPECT_EQ(seen, (std::vector<std::string>{"first"})) << "a handler connected during a run waits";
-    seen.clear();
-    ev.Invoke();
-    EXPECT_EQ(seen, (std::vector<std::string>{"first", "late"}));
+    for (const int extra : {0, 1, 6}) {
+        SCOPED_TRACE("extra handlers: " + std::to_string(extra));
+        Event<> ev;
+        std::vector<std::string> seen;
+        Connection second;
+        Connection late;
+        int depth = 0;
+        ev.Connect([&] {
+            seen.push_back("first");
+            second.Disconnect();  // not called afterwards in this invocation
+            if (!late.Connected()) late = ev.Connect([&] { seen.push_back("late"); });
+        });
+        second = ev.Connect([&] { seen.push_back("second"); });
+        for (int i = 0; i < extra; ++i) ev.Connect([&, i] { seen.push_back("extra " + std::to_string(i)); });
+        ev.Connect([&] {
+            if (depth++ == 0) {
+                seen.push_back("nested");
+                ev.Invoke();
+            }
+        });
+        std::vector<std::string> extras;
+        for (int i = 0; i < extra; ++i) extras.push_back("extra " + std::to_string(i));
+        const auto join = [&](std::vector<std::string> a, const std::vector<std::string>& b) {
+            a.insert(a.end(), b.begin(), b.end());
+            return a;
+        };
+        ev.Invoke();
+        // Outer: first, extras, then the nester, whose inner run sees the late handler.
+        std::vector<std::string> expected = join(join({"first"}, extras), {"nested"});
+        expected = join(join(join(expected, {"first"}), extras), {"late"});
+        EXPECT_EQ(seen, expected) << "a handler connected during a run waits; one disconnected is skipped";
+        seen.clear();
+        depth = 1;
+        ev.Invoke();
+        EXPECT_EQ(seen, join(join({"first"}, extras), {"late"}));
+    }
 }
 
 TEST(EventTest, AHandlerMayDestroyTheEventsOwner) {

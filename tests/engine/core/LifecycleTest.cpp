@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
@@ -183,6 +187,47 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTime) {
     EXPECT_TRUE(ref);
     world.RunFrames(2, 1.0f / 60.0f);
     EXPECT_FALSE(ref);
+}
+
+// Timed destroys come due out of the order they were asked for: each goes when its own time is up,
+// those due together go in the order they were asked for, and the rest keep waiting.
+TEST_F(LifecycleTest, DelayedDestroysGoEachAtItsTimeInTheOrderAsked) {
+    struct Asked {
+        const char* name;
+        float delay;
+    };
+    const std::vector<Asked> asked = {{"A", 0.1f}, {"B", 0.5f}, {"C", 0.1f}, {"D", 0.3f}, {"E", 0.1f}};
+    std::vector<Ref<GameObject>> refs;
+    for (const Asked& a : asked) {
+        GameObject* go = world.CreateObject(a.name);
+        go->AddComponent<Recorder>(a.name);
+        refs.emplace_back(go);
+        Destroy(go, a.delay);
+    }
+    const auto destroyed = [] {
+        Lines out;
+        for (const std::string& line : Journal())
+            if (line.ends_with(".OnDestroy")) out.push_back(line.substr(0, line.find('.')));
+        return out;
+    };
+    struct Step {
+        int frames;
+        Lines destroyedSoFar;
+    };
+    const std::vector<Step> steps = {
+        {12, {"A", "C", "E"}}, {3, {"A", "C", "E"}}, {9, {"A", "C", "E", "D"}}, {12, {"A", "C", "E", "D", "B"}}};
+    int frames = 0;
+    for (const Step& step : steps) {
+        world.RunFrames(step.frames, 1.0f / 60.0f);
+        frames += step.frames;
+        SCOPED_TRACE("after " + std::to_string(frames) + " frames");
+        EXPECT_EQ(destroyed(), step.destroyedSoFar);
+        for (size_t i = 0; i < asked.size(); ++i) {
+            const bool gone = std::find(step.destroyedSoFar.begin(), step.destroyedSoFar.end(), asked[i].name) !=
+                              step.destroyedSoFar.end();
+            EXPECT_EQ(static_cast<bool>(refs[i]), !gone) << asked[i].name;
+        }
+    }
 }
 
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {

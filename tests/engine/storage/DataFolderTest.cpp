@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "StorageTestSupport.h"
 
@@ -43,6 +44,53 @@ TEST_F(DataFolderTest, UsesXdgDataHomeAndCreatesTheFolder) {
     EXPECT_EQ(DataFolder::Path(), expected);
     EXPECT_TRUE(std::filesystem::is_directory(expected));
     EXPECT_EQ(DataFolder::PathString(), expected.string());
+}
+
+// The kept answer must follow every change of what it was built from, and a folder removed since
+// the last call comes back as Path() would bring it back.
+TEST_F(DataFolderTest, PathStringIntoFollowsEveryChangeAndRecreatesTheFolder) {
+    ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    std::string out = "left over from before";
+    const auto expectSame = [&](const std::filesystem::path& expected) {
+        DataFolder::PathStringInto(out);
+        EXPECT_EQ(out, expected.string());
+        EXPECT_EQ(out, DataFolder::PathString());
+        EXPECT_TRUE(std::filesystem::is_directory(expected));
+    };
+    const auto xdgFolder = dir / "xdg" / "vantor-roll";
+    const auto homeFolder = dir / "home" / ".local" / "share" / "vantor-roll";
+    const auto overrideFolder = dir / "chosen";
+    {
+        SCOPED_TRACE("from XDG_DATA_HOME, twice");
+        expectSame(xdgFolder);
+        expectSame(xdgFolder);
+    }
+    {
+        SCOPED_TRACE("folder removed in between");
+        std::filesystem::remove_all(xdgFolder);
+        expectSame(xdgFolder);
+    }
+    {
+        SCOPED_TRACE("XDG_DATA_HOME unset");
+        ::unsetenv("XDG_DATA_HOME");
+        expectSame(homeFolder);
+    }
+    {
+        SCOPED_TRACE("HOME changed");
+        ::setenv("HOME", (dir / "other").c_str(), 1);
+        expectSame(dir / "other" / ".local" / "share" / "vantor-roll");
+    }
+    {
+        SCOPED_TRACE("override set, then set to another folder, then cleared");
+        DataFolder::SetOverride(overrideFolder);
+        expectSame(overrideFolder);
+        DataFolder::SetOverride(dir / "second");
+        expectSame(dir / "second");
+        DataFolder::ClearOverride();
+        ::setenv("HOME", (dir / "home").c_str(), 1);
+        expectSame(homeFolder);
+    }
 }
 
 TEST_F(DataFolderTest, FallsBackToHomeWhenXdgIsUnsetEmptyOrRelative) {

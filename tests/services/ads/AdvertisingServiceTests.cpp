@@ -197,6 +197,52 @@ TEST(SimulatedAdvertisingTest, RewardedAdvertsNotifyInTheSdkOrderForEachEnding) 
     }
 }
 
+// Every field of a notification arrives as it was sent, whatever was queued before it, and an
+// advert asked for from inside a delivery is heard of on the next update, not during this one.
+TEST(SimulatedAdvertisingTest, NotificationsKeepTheirFieldsAndOnesSentWhileDeliveringWaitAnUpdate) {
+    SimulatedAdvertisingService sdk(Quick(1.0, 0.0));
+    std::vector<std::string> seen;
+    bool showOnClose = true;
+    const auto line = [](AdEvent e, const std::string& unit, int code, const std::string& message,
+                         const std::string& placement, int amount) {
+        return std::string(Services::AdEventName(e)) + "|" + unit + "|" + std::to_string(code) + "|" + message +
+               "|" + placement + "|" + std::to_string(amount);
+    };
+    sdk.SetListener([&](const Services::AdNotification& n) {
+        seen.push_back(line(n.event, n.adUnit, n.errorCode, n.message, n.placement, n.amount));
+        if (n.event == AdEvent::RewardedClosed && showOnClose) {
+            showOnClose = false;
+            sdk.ShowInterstitial();
+        }
+    });
+    sdk.SetRewardedResultCallback([&](RewardedResult r) { seen.push_back("result " + std::to_string(static_cast<int>(r))); });
+    sdk.Initialize(Key);
+    Advance(sdk, 1.2);
+    ASSERT_TRUE(sdk.IsRewardedAvailable());
+    ASSERT_TRUE(sdk.IsInterstitialReady());
+    seen.clear();
+    const std::string placement = "RW_SpinTheWheelForAPrize";
+    sdk.ShowRewarded(placement);
+    Advance(sdk, 3.1);
+    sdk.CloseAdvert();
+    sdk.Update(Frame);
+    const std::string rewarded = SimulatedAdvertisingService::RewardedUnit;
+    const std::string inter = SimulatedAdvertisingService::InterstitialUnit;
+    EXPECT_EQ(seen, (std::vector<std::string>{line(AdEvent::RewardedOpened, rewarded, 0, "", placement, 0),
+                                              line(AdEvent::RewardedShown, rewarded, 0, "", placement, 0),
+                                              line(AdEvent::RewardedClosed, rewarded, 0, "", placement, 0),
+                                              line(AdEvent::RewardedReceived, rewarded, 0, "", placement, 1),
+                                              "result 2"}));
+    seen.clear();
+    sdk.Update(Frame);
+    EXPECT_EQ(seen, (std::vector<std::string>{line(AdEvent::InterOpened, inter, 0, "", "", 0),
+                                              line(AdEvent::InterShown, inter, 0, "", "", 0)}))
+        << "the interstitial shown from inside a delivery";
+    seen.clear();
+    sdk.Update(Frame);
+    EXPECT_TRUE(seen.empty()) << "each notification is delivered once";
+}
+
 TEST(SimulatedAdvertisingTest, InterstitialsOpenAndCloseAndEveryShownAdvertIsLogged) {
     const auto dir = TempFolder("log");
     {
