@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -37,6 +39,14 @@ inline constexpr float Rad2Deg = 180.0f / Pi;
 // For tolerant comparisons use Approximately.
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+// A float's bits, for caches that must tell -0 from 0 and see a NaN as equal to itself. (memcpy:
+// the browser build's standard library has no std::bit_cast yet.)
+inline uint32_t FloatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 
 // ---- scalars ------------------------------------------------------------------------------------
 

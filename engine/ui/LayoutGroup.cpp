@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "engine/ui/RectTransform.h"
 
@@ -14,27 +12,19 @@ Vec2 LayoutGroup::AlignmentFraction() const {
     return Vec2(static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f);
 }
 
-namespace {
-// The browser build's standard library has no std::bit_cast yet.
-uint32_t Bits(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-}  // namespace
 
 int LayoutGroup::SettingWords(uint32_t out[MaxSettingWords]) const {
-    out[0] = Bits(padding.left);
-    out[1] = Bits(padding.right);
-    out[2] = Bits(padding.top);
-    out[3] = Bits(padding.bottom);
+    out[0] = FloatBits(padding.left);
+    out[1] = FloatBits(padding.right);
+    out[2] = FloatBits(padding.top);
+    out[3] = FloatBits(padding.bottom);
     out[4] = static_cast<uint32_t>(childAlignment);
     return 5;
 }
 
 int HorizontalOrVerticalLayoutGroup::SettingWords(uint32_t out[MaxSettingWords]) const {
     int n = LayoutGroup::SettingWords(out);
-    out[n++] = Bits(spacing);
+    out[n++] = FloatBits(spacing);
     out[n++] = static_cast<uint32_t>(controlChildWidth) | static_cast<uint32_t>(controlChildHeight) << 1 |
                static_cast<uint32_t>(childForceExpandWidth) << 2 | static_cast<uint32_t>(childForceExpandHeight) << 3 |
                static_cast<uint32_t>(reverseArrangement) << 4;
@@ -44,10 +34,10 @@ int HorizontalOrVerticalLayoutGroup::SettingWords(uint32_t out[MaxSettingWords])
 
 int GridLayoutGroup::SettingWords(uint32_t out[MaxSettingWords]) const {
     int n = LayoutGroup::SettingWords(out);
-    out[n++] = Bits(cellSize.x);
-    out[n++] = Bits(cellSize.y);
-    out[n++] = Bits(spacing.x);
-    out[n++] = Bits(spacing.y);
+    out[n++] = FloatBits(cellSize.x);
+    out[n++] = FloatBits(cellSize.y);
+    out[n++] = FloatBits(spacing.x);
+    out[n++] = FloatBits(spacing.y);
     out[n++] = static_cast<uint32_t>(startAxis);
     out[n++] = static_cast<uint32_t>(constraint);
     out[n++] = static_cast<uint32_t>(constraintCount);

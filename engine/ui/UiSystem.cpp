@@ -247,11 +247,7 @@ struct WordRecord {
     void B(bool b) { U(static_cast<uint32_t>(b)); }
     void I(int i) { U(static_cast<uint32_t>(i)); }
     // Bits, not values: a NaN equals its own bits, and -0 differs from 0, as they may in the layout.
-    void F(float f) {
-        uint32_t bits;  // memcpy: the browser build's standard library has no std::bit_cast yet
-        std::memcpy(&bits, &f, sizeof bits);
-        U(bits);
-    }
+    void F(float f) { U(FloatBits(f)); }
     void V(Vec2 v) {
         F(v.x);
         F(v.y);

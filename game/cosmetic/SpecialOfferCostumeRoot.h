@@ -7,9 +7,9 @@
 
 namespace Game {
 
-// Holds the podium that turns the offered costume on a ball beside the costume offer's card, so the
-// player sees what they would get. Only that popup raises it; a level getting ready lowers it again,
-// so it never stays up into the next run.
+// A podium with a ball wearing the costume on offer, stood beside the offer's card so the player
+// sees the costume before paying for it. It belongs to that screen alone: left standing, it would
+// be in the way on the road.
 class SpecialOfferCostumeRoot final : public Engine::Component, public ISpecialOfferCostumeRoot {
 public:
     Engine::Ref<Engine::GameObject> root;
